@@ -1,0 +1,85 @@
+#pragma once
+// Base of everything the engine owns (game objects and components) and the weak handle Ref<T>.
+//
+// An object tests alive until the destroy sweep that frees it; Ref<T> keeps only a small shared
+// life block, so a handle held past the object's death reads as dead instead of dangling.
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "engine/core/Assert.h"
+
+namespace engine {
+
+class Object;
+
+namespace detail {
+struct LifeBlock {
+  Object* object = nullptr;  // cleared when the object is freed
+};
+}  // namespace detail
+
+class Object {
+ public:
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+  virtual ~Object();
+
+  const std::string& name() const { return _name; }
+  void SetName(std::string name) { _name = std::move(name); }
+  // Destroy was called (directly or on an ancestor); the engine makes no further calls into it.
+  bool IsMarkedForDestroy() const { return _marked; }
+
+ protected:
+  explicit Object(std::string name = {});
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+  template <typename T>
+  friend class Ref;
+
+  std::string _name;
+  std::shared_ptr<detail::LifeBlock> _life;
+  bool _marked = false;
+};
+
+// Weak, alive-checked handle. `if (ref)` is the alive test; `ref->` on a dead handle asserts.
+template <typename T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
+  Ref(T* object) {        // NOLINT(google-explicit-constructor)
+    if (object) {
+      _life = static_cast<const Object*>(object)->_life;
+      _ptr = object;
+    }
+  }
+  template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Ref(const Ref<U>& other) : _life(other._life), _ptr(other._ptr) {}  // NOLINT
+
+  explicit operator bool() const { return _life && _life->object != nullptr; }
+  // The object while it lives, otherwise nullptr.
+  T* Get() const { return *this ? _ptr : nullptr; }
+  T* operator->() const {
+    ENGINE_ASSERT(*this, "dereferenced a Ref to a destroyed object");
+    return _ptr;
+  }
+  T& operator*() const { return *operator->(); }
+
+  // Same object (a dead handle equals only handles of the same object or none).
+  template <typename U>
+  bool operator==(const Ref<U>& other) const {
+    return _life == other._life;
+  }
+  bool operator==(std::nullptr_t) const { return !*this; }
+
+ private:
+  template <typename U>
+  friend class Ref;
+  std::shared_ptr<detail::LifeBlock> _life;
+  T* _ptr = nullptr;
+};
+
+}  // namespace engine

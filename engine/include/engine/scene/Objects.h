@@ -1,0 +1,49 @@
+#pragma once
+// Free functions over scene objects: destroy, instantiate, find, keep across loads.
+#include "engine/core/Vector3.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Prefab.h"
+
+namespace engine {
+
+// Marks obj (a GameObject with its children, or one component): no further engine calls reach
+// it, and the destroy sweep at the end of the frame runs its disable and destroy steps and frees
+// it. Destroying twice, or destroying nullptr, is harmless.
+void Destroy(Object* obj);
+// The same once `seconds` of game time have passed.
+void Destroy(Object* obj, float seconds);
+template <typename T>
+void Destroy(const Ref<T>& ref) {
+  if (ref) Destroy(static_cast<Object*>(ref.Get()));
+}
+
+// Moves a top-level object to the persistent scene (a child is first moved to the top level).
+void DontDestroyOnLoad(GameObject* obj);
+
+GameObject* Instantiate(const Prefab& prefab);
+GameObject* Instantiate(const Prefab& prefab, Vector3 position, float rotation = 0.0f);
+// Under parent, keeping the template's local values.
+GameObject* Instantiate(const Prefab& prefab, Transform* parent);
+
+template <typename T, typename... A>
+T* Instantiate(const Prefab& prefab, A&&... args) {
+  GameObject* go = Instantiate(prefab, std::forward<A>(args)...);
+  return go ? go->GetComponent<T>() : nullptr;
+}
+
+namespace detail {
+Component* FindObjectOfType(bool (*matches)(Component*), const std::type_info& type, bool includeInactive);
+template <typename T>
+bool IsA(Component* c) {
+  return dynamic_cast<T*>(c) != nullptr;
+}
+}  // namespace detail
+
+// The first component of type T on an active object of the loaded scenes, or nullptr.
+// Served from a by-type index, so it does not walk the scene.
+template <typename T>
+T* FindObjectOfType(bool includeInactive = false) {
+  return static_cast<T*>(dynamic_cast<T*>(detail::FindObjectOfType(&detail::IsA<T>, typeid(T), includeInactive)));
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+// Scenes are registered builder functions, loaded by index. A load asked for during a frame
+// happens at its end; asked for outside a frame (start-up, tests), at once.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Event.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+// Progress of an asynchronous load: 0 when asked, 0.9 once "loaded" (the frame after), then the
+// scene is built at the end of the first frame in which allowSceneActivation is true.
+class AsyncOperation {
+ public:
+  float progress() const { return _progress; }
+  bool isDone() const { return _done; }
+  bool allowSceneActivation = true;
+  Event<AsyncOperation&> completed;
+
+ private:
+  friend class SceneManager;
+  float _progress = 0.0f;
+  bool _done = false;
+  int _sceneIndex = 0;
+  LoadSceneMode _mode = LoadSceneMode::Single;
+  unsigned long long _requestFrame = 0;
+};
+
+class SceneManager {
+ public:
+  // Builds the scene's objects; they are created first and woken once the builder returns.
+  using Builder = std::function<void(Scene&)>;
+
+  static int AddScene(std::string name, Builder builder);  // returns the build index
+  static int sceneCountInBuildSettings();
+  static void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+  static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+  static Scene& GetActiveScene();
+  static int sceneCount();  // loaded scenes, the persistent one not counted
+  static Scene& GetSceneAt(int index);
+  // Raised after a scene's objects have run their creation and enable steps.
+  static Event<Scene&, LoadSceneMode>& sceneLoaded();
+};
+
+}  // namespace engine
