@@ -27,8 +27,6 @@
 
 namespace engine {
 
-GameObject* InstantiateRaw(const Prefab& prefab);
-
 struct EngineConfig {
   // Headless runs take real time from the frames themselves (the sum of Tick's dt), so tests with
   // a fixed step are deterministic; a window uses the steady clock.
@@ -64,6 +62,9 @@ class Engine {
   // Posts to the drain of the next frame, wherever it is called from.
   void PostNextFrame(std::coroutine_handle<> h);
 
+  // Builds a prefab's hierarchy, lets `place` position it, then wakes it (for Instantiate).
+  GameObject* InstantiatePrefab(const Prefab& prefab, const std::function<void(GameObject*)>& place);
+
   std::size_t liveBehaviourCount() const;
   std::size_t liveRoutineCount() const;
 
@@ -77,7 +78,6 @@ class Engine {
   friend void Destroy(Object*);
   friend void Destroy(Object*, float);
   friend void DontDestroyOnLoad(GameObject*);
-  friend GameObject* InstantiateRaw(const Prefab&);
   friend Component* detail::FindObjectOfType(bool (*)(Component*), const std::type_info&, bool);
   friend void detail::RegisterOwnerlessFrame(std::coroutine_handle<>);
   friend void detail::UnregisterOwnerlessFrame(std::coroutine_handle<>);
@@ -168,6 +168,7 @@ class Engine {
   std::unique_ptr<Scene> _templateScene;         // prefab templates; never searched
   GameObject* _templateHolder = nullptr;
   Scene* _activeScene = nullptr;
+  Scene* _buildScene = nullptr;  // where new objects go while a scene or template is built
   std::vector<SceneEntry> _sceneRegistry;
   std::vector<PendingLoad> _pendingLoads;
   Event<Scene&, LoadSceneMode> _sceneLoaded;
@@ -186,9 +187,8 @@ class Engine {
 
   std::vector<std::shared_ptr<detail::CoroutineState>> _routines;
 
-  std::vector<std::coroutine_handle<>> _mainQueue;
+  std::vector<std::function<void()>> _mainQueue;
   std::vector<std::coroutine_handle<>> _nextFrameQueue;
-  std::vector<std::function<void()>> _mainQueueFns;
   std::vector<Timer> _timers;
   std::unordered_set<void*> _ownerlessFrames;
 

@@ -27,7 +27,7 @@ class Prefab {
   }
 
  private:
-  friend GameObject* InstantiateRaw(const Prefab&);
+  friend class Engine;
   struct State {
     std::string name;
     Builder builder;

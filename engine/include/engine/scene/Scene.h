@@ -28,6 +28,7 @@ class Scene {
   friend class GameObject;
   friend class Transform;
   friend class SceneManager;
+  friend void DontDestroyOnLoad(GameObject*);
   std::string _name;
   int _buildIndex;
   bool _loaded = false;

@@ -21,6 +21,7 @@ class AsyncOperation {
 
  private:
   friend class SceneManager;
+  friend class Engine;
   float _progress = 0.0f;
   bool _done = false;
   int _sceneIndex = 0;

@@ -12,6 +12,7 @@
 #include <exception>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -133,6 +134,7 @@ class Coroutine {
 
  private:
   friend class Behaviour;
+  friend class Engine;
   explicit Coroutine(std::weak_ptr<detail::CoroutineState> s) : _state(std::move(s)) {}
   std::weak_ptr<detail::CoroutineState> _state;
 };

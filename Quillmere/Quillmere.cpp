@@ -1,0 +1,1 @@
+// Anchor of the kit's library; its classes live in the QM* folders.

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "engine/scene/Objects.h"
+#include "engine/timing/Time.h"
+#include "support/EngineFixture.h"
+#include "tests/engine/Probe.h"
+
+using namespace engine;
+using testing_support::Journal;
+using testing_support::MakeProbe;
+using testing_support::Probe;
+
+namespace {
+
+class LifecycleTest : public testing_support::EngineFixture {
+ protected:
+  Journal journal;
+  std::vector<std::string> Steps(const std::string& tag) {
+    std::vector<std::string> out;
+    for (auto& e : journal)
+      if (e.rfind(tag + ".", 0) == 0) out.push_back(e.substr(tag.size() + 1));
+    return out;
+  }
+};
+
+TEST_F(LifecycleTest, SceneBuildCreatesAllObjectsBeforeAnyCreationStep) {
+  int index = SceneManager::AddScene("game", [&](Scene&) {
+    auto* a = MakeProbe(journal, "a");
+    a->onAwake = [&](Probe&) { journal.push_back(FindObjectOfType<Probe>() ? "found" : "missing"); };
+    MakeProbe(journal, "b");
+    journal.push_back("built");
+  });
+  SceneManager::LoadScene(index);
+  EXPECT_EQ(journal, (Journal{"built", "a.Awake", "found", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+  journal.clear();
+  Frame();
+  EXPECT_EQ(journal, (Journal{"a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesWhenFirstActivated) {
+  auto* go = GameObject::Create("sleeper");
+  go->SetActive(false);
+  auto* p = go->AddComponent<Probe>(journal, "p");
+  Frames(2);
+  EXPECT_TRUE(journal.empty());
+  go->SetActive(true);
+  EXPECT_EQ(Steps("p"), (std::vector<std::string>{"Awake", "OnEnable"}));
+  Frame();
+  go->SetActive(false);
+  go->SetActive(true);
+  Frame();
+  EXPECT_EQ(Steps("p"), (std::vector<std::string>{"Awake", "OnEnable", "Start", "Update", "LateUpdate", "OnDisable",
+                                                  "OnEnable", "Update", "LateUpdate"}));
+  EXPECT_EQ(p->count("Awake"), 1);
+}
+
+TEST_F(LifecycleTest, ObjectShownDuringUpdateStartsBeforeTheFrameGoesOn) {
+  auto* hidden = GameObject::Create("hidden");
+  hidden->SetActive(false);
+  hidden->AddComponent<Probe>(journal, "h");
+  auto* clicker = MakeProbe(journal, "c");
+  Frame();
+  journal.clear();
+  clicker->onUpdate = [&](Probe&) { hidden->SetActive(true); };
+  Frame();
+  EXPECT_EQ(journal, (Journal{"c.Update", "h.Awake", "h.OnEnable", "h.Start", "h.LateUpdate", "c.LateUpdate"}));
+}
+
+// Every way of being destroyed mid-frame: no engine call after the mark, alive until the sweep.
+enum class DestroyWhere { OtherUpdate, OwnUpdate, Routine, EventRaise, Twice };
+
+class DestroyTiming : public LifecycleTest, public ::testing::WithParamInterface<DestroyWhere> {};
+
+Routine CallNextFrame(std::function<void()> fn) {
+  co_yield nullptr;
+  fn();
+}
+
+TEST_P(DestroyTiming, NoCallsAfterMarkAndDeadAfterSweep) {
+  auto* killer = MakeProbe(journal, "killer");
+  auto* victim = MakeProbe(journal, "victim");
+  Ref<Probe> ref = victim;
+  Event<> raised;
+  bool checkedAlive = false;
+  auto mark = [&] {
+    Destroy(victim->gameObject());
+    checkedAlive = static_cast<bool>(ref);
+  };
+  raised.Subscribe([&] { mark(); });
+  Frame();
+  journal.clear();
+  switch (GetParam()) {
+    case DestroyWhere::OtherUpdate: killer->onUpdate = [&](Probe&) { mark(); }; break;
+    case DestroyWhere::OwnUpdate: victim->onUpdate = [&](Probe&) { mark(); }; break;
+    case DestroyWhere::Routine: killer->StartCoroutine(CallNextFrame(mark)); break;
+    case DestroyWhere::EventRaise: killer->onUpdate = [&](Probe&) { raised.Raise(); }; break;
+    case DestroyWhere::Twice:
+      killer->onUpdate = [&](Probe&) {
+        mark();
+        Destroy(victim->gameObject());
+      };
+      break;
+  }
+  Frame();
+  EXPECT_TRUE(checkedAlive) << "still alive when just marked";
+  EXPECT_FALSE(ref);
+  auto steps = Steps("victim");
+  if (GetParam() == DestroyWhere::OwnUpdate)
+    EXPECT_EQ(steps, (std::vector<std::string>{"Update", "OnDisable", "OnDestroy"}));
+  else if (GetParam() == DestroyWhere::Routine)
+    EXPECT_EQ(steps, (std::vector<std::string>{"Update", "OnDisable", "OnDestroy"}));
+  else
+    EXPECT_EQ(steps, (std::vector<std::string>{"OnDisable", "OnDestroy"}));
+  killer->onUpdate = nullptr;
+  Frames(2);
+  EXPECT_EQ(Steps("victim").size(), steps.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, DestroyTiming,
+                         ::testing::Values(DestroyWhere::OtherUpdate, DestroyWhere::OwnUpdate, DestroyWhere::Routine,
+                                           DestroyWhere::EventRaise, DestroyWhere::Twice));
+
+TEST_F(LifecycleTest, DestroyingAParentTakesItsChildren) {
+  auto* parent = MakeProbe(journal, "parent");
+  auto* child = MakeProbe(journal, "child", parent->transform());
+  Ref<Probe> childRef = child;
+  Frame();
+  journal.clear();
+  Destroy(parent->gameObject());
+  Frame();
+  EXPECT_FALSE(childRef);
+  EXPECT_EQ(journal, (Journal{"parent.OnDisable", "parent.OnDestroy", "child.OnDisable", "child.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, DestroyStepThatDestroysAnotherObjectIsHonouredInTheSameSweep) {
+  auto* a = MakeProbe(journal, "a");
+  auto* b = MakeProbe(journal, "b");
+  Ref<Probe> refB = b;
+  a->onDestroy = [&](Probe&) { Destroy(b->gameObject()); };
+  Destroy(a->gameObject());
+  Frame();
+  EXPECT_FALSE(refB);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyCountsGameTime) {
+  auto* p = MakeProbe(journal, "p");
+  Ref<Probe> ref = p;
+  Destroy(p->gameObject(), 0.5f);
+  Time::SetTimeScale(0.0f);
+  Frames(60);
+  EXPECT_TRUE(ref) << "paused game time does not advance";
+  Time::SetTimeScale(1.0f);
+  Frames(29);
+  EXPECT_TRUE(ref);
+  Frames(2);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, DestroyingOneComponentKeepsTheObject) {
+  auto* p = MakeProbe(journal, "p");
+  GameObject* go = p->gameObject();
+  Ref<GameObject> goRef = go;
+  Ref<Probe> pRef = p;
+  Destroy(p);
+  Frame();
+  EXPECT_TRUE(goRef);
+  EXPECT_FALSE(pRef);
+  EXPECT_EQ(go->GetComponent<Probe>(), nullptr);
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourStartsOnlyWhenEnabled) {
+  auto* p = MakeProbe(journal, "p");
+  p->SetEnabled(false);
+  Frames(2);
+  EXPECT_EQ(Steps("p"), (std::vector<std::string>{"Awake", "OnEnable", "OnDisable"}));
+  p->SetEnabled(true);
+  Frame();
+  EXPECT_EQ(p->count("Start"), 1);
+  EXPECT_EQ(p->count("Update"), 1);
+}
+
+TEST_F(LifecycleTest, ExceptionInUpdateIsLoggedAndTheFrameGoesOn) {
+  auto* bad = MakeProbe(journal, "bad");
+  MakeProbe(journal, "good");
+  bad->onUpdate = [](Probe&) { throw std::runtime_error("boom"); };
+  Frame();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "boom"));
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "good.LateUpdate"), 1);
+}
+
+TEST_F(LifecycleTest, TimeAdvancesByScaledAndUnscaledDelta) {
+  Time::SetTimeScale(0.5f);
+  Frames(3);
+  EXPECT_EQ(Time::frameCount(), 3u);
+  EXPECT_FLOAT_EQ(Time::deltaTime(), kFrame * 0.5f);
+  EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), kFrame);
+  EXPECT_NEAR(Time::time(), 1.5f * kFrame, 1e-6);
+  EXPECT_NEAR(Time::realtimeSinceStartup(), 3 * kFrame, 1e-6);
+  Frame(10.0f);  // a stall counts as the longest accepted frame
+  EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), Time::maximumDeltaTime());
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "engine/scene/Objects.h"
+#include "support/EngineFixture.h"
+#include "tests/engine/Probe.h"
+
+using namespace engine;
+using testing_support::Journal;
+using testing_support::MakeProbe;
+using testing_support::Probe;
+
+namespace {
+
+class Marker : public Behaviour {};
+class DerivedMarker : public Marker {};
+
+class SceneTest : public testing_support::EngineFixture {
+ protected:
+  Journal journal;
+  int gameScene = -1;
+  int builds = 0;
+  void SetUp() override {
+    gameScene = SceneManager::AddScene("game", [this](Scene&) {
+      ++builds;
+      MakeProbe(journal, "manager");
+    });
+  }
+};
+
+TEST_F(SceneTest, ReloadDuringAFrameHappensAtItsEnd) {
+  SceneManager::LoadScene(gameScene);
+  Probe* first = FindObjectOfType<Probe>();
+  Ref<Probe> firstRef = first;
+  Frame();
+  std::vector<std::pair<std::string, LoadSceneMode>> loaded;
+  SceneManager::sceneLoaded().Subscribe([&](Scene& s, LoadSceneMode m) {
+    loaded.emplace_back(s.name(), m);
+    journal.push_back("sceneLoaded");
+  });
+  first->onUpdate = [&](Probe&) { SceneManager::LoadScene(gameScene); };
+  journal.clear();
+  Frame();
+  EXPECT_EQ(journal, (Journal{"manager.Update", "manager.LateUpdate", "manager.OnDisable", "manager.OnDestroy",
+                              "manager.Awake", "manager.OnEnable", "sceneLoaded"}));
+  EXPECT_FALSE(firstRef);
+  Probe* second = FindObjectOfType<Probe>();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(builds, 2);
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_EQ(loaded[0].second, LoadSceneMode::Single);
+  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), gameScene);
+}
+
+TEST_F(SceneTest, PersistentObjectSurvivesLoads) {
+  SceneManager::LoadScene(gameScene);
+  auto* keeper = GameObject::Create("keeper");
+  auto* child = GameObject::Create("child", keeper->transform());
+  Ref<GameObject> keeperRef = keeper, childRef = child;
+  DontDestroyOnLoad(keeper);
+  SceneManager::LoadScene(gameScene);
+  Frame();
+  EXPECT_TRUE(keeperRef);
+  EXPECT_TRUE(childRef);
+  EXPECT_EQ(keeper->scene()->buildIndex(), -1);
+  EXPECT_EQ(SceneManager::sceneCount(), 1);
+}
+
+TEST_F(SceneTest, AdditiveLoadKeepsTheActiveScene) {
+  int extra = SceneManager::AddScene("extra", [this](Scene&) { MakeProbe(journal, "extra"); });
+  SceneManager::LoadScene(gameScene);
+  SceneManager::LoadScene(extra, LoadSceneMode::Additive);
+  EXPECT_EQ(SceneManager::sceneCount(), 2);
+  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), gameScene);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "manager.Awake"), 1);
+}
+
+TEST_F(SceneTest, AsyncLoadReportsProgressAndWaitsForActivation) {
+  auto op = SceneManager::LoadSceneAsync(gameScene);
+  op->allowSceneActivation = false;
+  int completed = 0;
+  op->completed.Subscribe([&](AsyncOperation&) { ++completed; });
+  EXPECT_FLOAT_EQ(op->progress(), 0.0f);
+  Frame();
+  EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+  Frames(3);
+  EXPECT_FALSE(op->isDone());
+  EXPECT_EQ(builds, 0);
+  op->allowSceneActivation = true;
+  Frame();
+  EXPECT_TRUE(op->isDone());
+  EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+  EXPECT_EQ(builds, 1);
+  EXPECT_EQ(completed, 1);
+}
+
+TEST_F(SceneTest, FindObjectOfTypeSeesDerivedTypesOnActiveObjectsOnly) {
+  EXPECT_EQ(FindObjectOfType<Marker>(), nullptr);
+  auto* hidden = GameObject::Create("hidden");
+  hidden->SetActive(false);
+  hidden->AddComponent<Marker>();
+  EXPECT_EQ(FindObjectOfType<Marker>(), nullptr);
+  EXPECT_NE(FindObjectOfType<Marker>(true), nullptr);
+  auto* derived = GameObject::Create("derived")->AddComponent<DerivedMarker>();
+  EXPECT_EQ(FindObjectOfType<Marker>(), derived);
+  EXPECT_EQ(FindObjectOfType<DerivedMarker>(), derived);
+  Destroy(derived->gameObject());
+  EXPECT_EQ(FindObjectOfType<Marker>(), derived) << "alive until the sweep";
+  Frame();
+  EXPECT_EQ(FindObjectOfType<Marker>(), nullptr);
+  hidden->SetActive(true);
+  EXPECT_NE(FindObjectOfType<Marker>(), nullptr);
+}
+
+TEST_F(SceneTest, ReparentingKeepsTheWorldPosition) {
+  auto* parent = GameObject::Create("parent");
+  parent->transform()->SetPosition({10, 5, 0});
+  parent->transform()->SetRotation(90);
+  parent->transform()->SetLocalScale({2, 2, 1});
+  auto* child = GameObject::Create("child");
+  child->transform()->SetPosition({12, 5, 1});
+  child->transform()->SetParent(parent->transform());
+  Vector3 local = child->transform()->localPosition();
+  EXPECT_NEAR(local.x, 0.0f, 1e-5);
+  EXPECT_NEAR(local.y, -1.0f, 1e-5);
+  Vector3 world = child->transform()->position();
+  EXPECT_NEAR(world.x, 12.0f, 1e-5);
+  EXPECT_NEAR(world.y, 5.0f, 1e-5);
+  EXPECT_NEAR(world.z, 1.0f, 1e-5);
+  child->transform()->SetParent(nullptr);
+  EXPECT_NEAR(child->transform()->localPosition().x, 12.0f, 1e-5);
+  EXPECT_NEAR(child->transform()->localScale().x, 1.0f, 1e-5);
+  EXPECT_NEAR(child->transform()->rotation(), 0.0f, 1e-5);
+}
+
+TEST_F(SceneTest, ReparentingUnderAnInactiveParentDisables) {
+  auto* parent = GameObject::Create("parent");
+  parent->SetActive(false);
+  auto* p = MakeProbe(journal, "p");
+  p->transform()->SetParent(parent->transform());
+  EXPECT_FALSE(p->gameObject()->activeInHierarchy());
+  EXPECT_EQ(p->count("OnDisable"), 1);
+}
+
+TEST_F(SceneTest, PrefabInstancesWakeAfterPlacementAndTheTemplateNeverRuns) {
+  Vector3 seenAtAwake;
+  Prefab prefab("ant", [&] {
+    auto* root = GameObject::Create("ant");
+    auto* p = root->AddComponent<Probe>(journal, "ant");
+    p->onAwake = [&](Probe& self) { seenAtAwake = self.transform()->position(); };
+    GameObject::Create("leg", root->transform());
+    return root;
+  });
+  GameObject* templ = prefab.Template();
+  ASSERT_NE(templ, nullptr);
+  EXPECT_EQ(templ->transform()->childCount(), 1);
+  EXPECT_TRUE(journal.empty());
+  EXPECT_EQ(FindObjectOfType<Probe>(), nullptr);
+
+  auto* ant = Instantiate<Probe>(prefab, Vector3{3, 4, 0});
+  ASSERT_NE(ant, nullptr);
+  EXPECT_EQ(seenAtAwake, (Vector3{3, 4, 0}));
+  auto* holder = GameObject::Create("holder");
+  holder->transform()->SetPosition({1, 1, 0});
+  GameObject* under = Instantiate(prefab, holder->transform());
+  EXPECT_EQ(under->transform()->parent(), holder->transform());
+  EXPECT_EQ(under->transform()->position(), (Vector3{1, 1, 0}));
+  EXPECT_EQ(prefab.Template(), templ);
+}
+
+TEST_F(SceneTest, DeadRefDereferenceAsserts) {
+  auto* go = GameObject::Create("x");
+  Ref<GameObject> ref = go;
+  Destroy(go);
+  Frame();
+  EXPECT_THROW((void)ref->name(), AssertionFailure);
+  EXPECT_EQ(ref.Get(), nullptr);
+}
+
+}  // namespace

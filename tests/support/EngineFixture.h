@@ -1,0 +1,57 @@
+#pragma once
+// Headless engine for tests: fixed 1/60 s frames, seeded random source, asserts that throw,
+// and a captured log.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+
+namespace testing_support {
+
+struct LogLine {
+  engine::LogLevel level;
+  std::string text;
+};
+
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  const std::vector<LogLine>& lines() const { return _lines; }
+  bool Contains(engine::LogLevel level, const std::string& fragment) const;
+  std::size_t Count(engine::LogLevel level) const;
+  void Clear() { _lines.clear(); }
+
+ private:
+  std::vector<LogLine> _lines;
+  engine::Log::Sink _previous;
+};
+
+class EngineFixture : public ::testing::Test {
+ protected:
+  static constexpr float kFrame = 1.0f / 60.0f;
+
+  EngineFixture();
+  ~EngineFixture() override;
+  // The engine goes down here, while the derived fixture's members still exist: destroy steps may
+  // write into them.
+  void TearDown() override;
+
+  void Frame(float dt = kFrame) { engine_->Tick(dt); }
+  void Frames(int n, float dt = kFrame) {
+    for (int i = 0; i < n; ++i) engine_->Tick(dt);
+  }
+
+  engine::Engine& engine() { return *engine_; }
+  LogCapture log;
+
+ private:
+  engine::AssertHandler _previousAssert;
+  std::unique_ptr<engine::Engine> engine_;
+};
+
+}  // namespace testing_support
