@@ -1,5 +1,6 @@
 #pragma once
-// C++ cannot list an enumeration's values, so the enumeration's owner does, once, next to it:
+// C++ cannot list an enumeration's values, so the enumeration's owner does, once, at global
+// scope next to it:
 //
 //   template <>
 //   struct Quillmere::QMHelpers::Methods::EnumValues<Difficulty> {

@@ -62,6 +62,10 @@ class Engine {
   // Posts to the drain of the next frame, wherever it is called from.
   void PostNextFrame(std::coroutine_handle<> h);
 
+  // Trigger contact: calls OnTriggerEnter2D(other) on every behaviour of `target` that may be
+  // called (alive, not marked, enabled, active). The physics service calls it.
+  void SendTriggerEnter(GameObject* target, Collider2D* other);
+
   // Builds a prefab's hierarchy, lets `place` position it, then wakes it (for Instantiate).
   GameObject* InstantiatePrefab(const Prefab& prefab, const std::function<void(GameObject*)>& place);
 

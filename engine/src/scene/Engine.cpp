@@ -165,6 +165,15 @@ void Engine::RunPendingStarts() {
   }
 }
 
+void Engine::SendTriggerEnter(GameObject* target, Collider2D* other) {
+  if (!target || target->_marked || !target->_activeInHierarchy) return;
+  std::vector<Behaviour*> behaviours;
+  for (auto& c : target->_components)
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(b);
+  for (Behaviour* b : behaviours)
+    if (Callable(b)) Guarded(target, "OnTriggerEnter2D", [&] { b->OnTriggerEnter2D(other); });
+}
+
 void Engine::QueueStart(Behaviour* b) {
   if (b->_started || b->_startQueued) return;
   b->_startQueued = true;

@@ -68,10 +68,12 @@ class Ref {
   }
   T& operator*() const { return *operator->(); }
 
-  // Same object (a dead handle equals only handles of the same object or none).
+  // Engine equality: the same live object, or both none / destroyed.
   template <typename U>
   bool operator==(const Ref<U>& other) const {
-    return _life == other._life;
+    bool alive = static_cast<bool>(*this);
+    if (alive != static_cast<bool>(other)) return false;
+    return !alive || _life == other._life;
   }
   bool operator==(std::nullptr_t) const { return !*this; }
 

@@ -1,0 +1,32 @@
+#pragma once
+// Waits for asynchronous methods, stepped once per frame on the main thread by awaiting the next
+// frame. They have no owner and no cancellation: a wait goes on until its own test ends it, so a
+// condition that reads an object should capture a Ref and treat a dead one as done, and the code
+// after the await checks its object before touching it.
+#include <functional>
+#include <memory>
+
+#include "engine/timing/CancellationTokenSource.h"
+#include "engine/timing/Task.h"
+
+namespace Quillmere::QMHelpers::Methods {
+
+class AsyncHelper {
+ public:
+  using Condition = std::function<bool()>;
+  using TimeReport = std::function<void(float)>;
+
+  // Cancels and disposes the held source, if any, then stores a new one and returns its token.
+  static engine::CancellationToken RefreshToken(std::shared_ptr<engine::CancellationTokenSource>& tokenSource);
+  // Wall-clock delay of seconds x 1000 ms, truncated; ignores the time scale.
+  static engine::Task<> DelayForSeconds(float seconds);
+  // Yields first, so it always takes at least one frame; then counts game time down.
+  static engine::Task<> WaitForSeconds(float seconds, Condition workCondition = nullptr);
+  static engine::Task<> WaitFrame(int count);
+  static engine::Task<> DoForSeconds(float seconds, TimeReport function, Condition workCondition = nullptr);
+  // Complete at once when already satisfied.
+  static engine::Task<> WaitUntil(Condition condition);
+  static engine::Task<> WaitWhile(Condition condition);
+};
+
+}  // namespace Quillmere::QMHelpers::Methods

@@ -1,1 +1,0 @@
-// Anchor of the kit's library; its classes live in the QM* folders.

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "Quillmere/QMHelpers/Base/Singleton.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+using Quillmere::QMHelpers::Base::Singleton;
+
+namespace {
+
+std::vector<std::string>* g_journal = nullptr;
+void Note(const std::string& s) {
+  if (g_journal) g_journal->push_back(s);
+}
+
+class LocalManager : public Singleton<LocalManager> {
+ public:
+  std::string tag;
+  explicit LocalManager(std::string t = "") : tag(std::move(t)) {}
+
+ protected:
+  void OnAwake() override { Note("OnAwake " + tag); }
+};
+
+class PersistentManager : public Singleton<PersistentManager> {
+ public:
+  std::string tag;
+  int sceneChanges = 0;
+  int updates = 0;
+  explicit PersistentManager(std::string t = "") : tag(std::move(t)) {}
+
+ protected:
+  bool DontDestroy() const override { return true; }
+  void OnAwake() override { Note("OnAwake " + tag); }
+  void OnSceneChange() override {
+    ++sceneChanges;
+    Note("OnSceneChange " + tag);
+  }
+  void Update() override { ++updates; }
+};
+
+class SingletonTest : public testing_support::EngineFixture {
+ protected:
+  std::vector<std::string> journal;
+  void SetUp() override { g_journal = &journal; }
+  void TearDown() override {
+    EngineFixture::TearDown();
+    g_journal = nullptr;
+  }
+};
+
+TEST_F(SingletonTest, LaterSceneLocalDuplicateWins) {
+  int scene = SceneManager::AddScene("s", [](Scene&) {
+    GameObject::Create("first")->AddComponent<LocalManager>("first");
+    GameObject::Create("second")->AddComponent<LocalManager>("second");
+  });
+  SceneManager::LoadScene(scene);
+  EXPECT_EQ(journal, (std::vector<std::string>{"OnAwake first", "OnAwake second"}));
+  EXPECT_EQ(LocalManager::Instance()->tag, "second");
+  Frame();
+  auto roots = SceneManager::GetActiveScene().GetRootGameObjects();
+  ASSERT_EQ(roots.size(), 1u);
+  EXPECT_EQ(roots[0]->name(), "second");
+}
+
+TEST_F(SingletonTest, FirstPersistentInstanceStaysAndHearsReloads) {
+  int scene = SceneManager::AddScene("s", [](Scene&) {
+    GameObject::Create("a")->AddComponent<PersistentManager>("a");
+    GameObject::Create("b")->AddComponent<PersistentManager>("b");
+  });
+  SceneManager::LoadScene(scene);
+  EXPECT_EQ(journal, (std::vector<std::string>{"OnAwake a", "OnSceneChange a"}));
+  PersistentManager* survivor = PersistentManager::Instance();
+  ASSERT_EQ(survivor->tag, "a");
+  Frame();
+  journal.clear();
+  SceneManager::LoadScene(scene);  // the fresh copies destroy themselves
+  Frame();
+  EXPECT_EQ(journal, (std::vector<std::string>{"OnSceneChange a"}));
+  EXPECT_EQ(PersistentManager::Instance(), survivor);
+  EXPECT_EQ(survivor->sceneChanges, 2);
+  EXPECT_EQ(survivor->updates, 2);
+  EXPECT_TRUE(SceneManager::GetActiveScene().GetRootGameObjects().empty());
+}
+
+TEST_F(SingletonTest, InstanceReadBeforeTheCreationStepFindsTheManager) {
+  LocalManager* seen = nullptr;
+  struct Reader : Behaviour {
+    LocalManager** out;
+    explicit Reader(LocalManager** o) : out(o) {}
+    void Awake() override { *out = LocalManager::Instance(); }
+  };
+  int scene = SceneManager::AddScene("s", [&](Scene&) {
+    GameObject::Create("reader")->AddComponent<Reader>(&seen);
+    GameObject::Create("manager")->AddComponent<LocalManager>("m");
+  });
+  SceneManager::LoadScene(scene);
+  ASSERT_NE(seen, nullptr);
+  EXPECT_EQ(seen->tag, "m");
+  EXPECT_EQ(journal, (std::vector<std::string>{"OnAwake m"}));
+  EXPECT_EQ(LocalManager::Instance(), seen);
+}
+
+TEST_F(SingletonTest, InactiveManagerIsFoundOnlyOnceActivated) {
+  auto* go = GameObject::Create("m");
+  go->SetActive(false);
+  go->AddComponent<LocalManager>("m");
+  EXPECT_EQ(LocalManager::Instance(), nullptr);
+  go->SetActive(true);
+  EXPECT_EQ(journal, (std::vector<std::string>{"OnAwake m"}));
+  ASSERT_NE(LocalManager::Instance(), nullptr);
+}
+
+TEST_F(SingletonTest, PersistentManagerUnderAParentMovesToTheTopLevel) {
+  auto* parent = GameObject::Create("rig");
+  parent->transform()->SetPosition({3, -2, 0});
+  auto* go = GameObject::Create("m", parent->transform());
+  go->transform()->SetLocalPosition({1, 1, 0});
+  go->AddComponent<PersistentManager>("m");
+  EXPECT_EQ(go->transform()->parent(), nullptr);
+  EXPECT_EQ(go->transform()->position(), (Vector3{4, -1, 0}));
+  EXPECT_EQ(go->scene()->name(), "DontDestroyOnLoad");
+}
+
+TEST_F(SingletonTest, AfterAReloadTheSceneLocalInstanceIsTheNewOne) {
+  int scene = SceneManager::AddScene("s", [](Scene&) { GameObject::Create("m")->AddComponent<LocalManager>("m"); });
+  SceneManager::LoadScene(scene);
+  Ref<LocalManager> old = LocalManager::Instance();
+  SceneManager::LoadScene(scene);
+  EXPECT_FALSE(old);
+  ASSERT_NE(LocalManager::Instance(), nullptr);
+  EXPECT_TRUE(Ref<LocalManager>(LocalManager::Instance()));
+}
+
+TEST_F(SingletonTest, DestroyedPersistentManagerNoLongerHearsLoads) {
+  int scene = SceneManager::AddScene("s", [](Scene&) {});
+  auto* m = GameObject::Create("m")->AddComponent<PersistentManager>("m");
+  std::size_t handlers = SceneManager::sceneLoaded().size();
+  Destroy(m->gameObject());
+  Frame();
+  EXPECT_EQ(SceneManager::sceneLoaded().size(), handlers - 1);
+  journal.clear();
+  SceneManager::LoadScene(scene);
+  EXPECT_TRUE(journal.empty());
+  EXPECT_EQ(PersistentManager::Instance(), nullptr);
+}
+
+}  // namespace
