@@ -27,7 +27,10 @@ bool Behaviour::isActiveAndEnabled() const { return _enabled && gameObject() && 
 Coroutine Behaviour::StartCoroutine(Routine routine) {
   Engine* e = Engine::Current();
   ENGINE_ASSERT(e != nullptr, "StartCoroutine needs a running engine");
-  std::erase_if(_coroutines, [](auto& s) { return s->finished; });
+  if (_coroutines.size() >= _coroutinesCompactAt) {
+    std::erase_if(_coroutines, [](auto& s) { return s->finished; });
+    _coroutinesCompactAt = std::max<std::size_t>(8, 2 * _coroutines.size());
+  }
   return e->StartRoutine(this, std::move(routine));
 }
 

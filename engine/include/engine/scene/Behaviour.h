@@ -47,6 +47,7 @@ class Behaviour : public Component {
   bool _onEnableCalled = false;  // between OnEnable and OnDisable
   std::size_t _registryIndex = 0;
   std::vector<std::shared_ptr<detail::CoroutineState>> _coroutines;
+  std::size_t _coroutinesCompactAt = 8;  // ended entries are dropped in amortised batches
 };
 
 }  // namespace engine
