@@ -202,3 +202,18 @@ TEST_F(LifecycleTest, TimeAdvancesByScaledAndUnscaledDelta) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LifecycleTest, ObjectsCreatedByDestroyStepsDuringAnUnloadGoToo) {
+  int scene = SceneManager::AddScene("s", [this](Scene&) {
+    auto* p = MakeProbe(journal, "dying");
+    p->onDestroy = [this](Probe&) { MakeProbe(journal, "spawned"); };
+  });
+  SceneManager::LoadScene(scene);
+  SceneManager::LoadScene(scene);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "spawned.OnDestroy"), 1);
+  EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 1);
+}
+
+}  // namespace

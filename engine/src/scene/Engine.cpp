@@ -56,6 +56,9 @@ Engine::~Engine() {
   for (auto& root : _templateScene->_roots) MarkForDestroy(root.get());
   _delayedDestroys.clear();
   DestroySweep();
+  for (auto& scene : _scenes) UnloadScene(scene.get());
+  UnloadScene(_persistentScene.get());
+  UnloadScene(_templateScene.get());
   _scenes.clear();
   for (auto& state : _routines) StopRoutine(state);
   _routines.clear();
@@ -499,14 +502,22 @@ Scene& Engine::ActiveScene() {
 }
 
 void Engine::UnloadScene(Scene* scene) {
-  for (auto& root : scene->_roots) MarkForDestroy(root.get());
+  // A destroy step may create objects in the scene being emptied: sweep until none is left.
+  for (int pass = 0; pass < 16 && !scene->_roots.empty(); ++pass) {
+    for (auto& root : scene->_roots) MarkForDestroy(root.get());
+    DestroySweep();
+  }
+  if (!scene->_roots.empty()) {
+    Log::Error("objects kept being created while the scene " + scene->_name + " was unloaded");
+    for (auto& root : scene->_roots) FreeGameObject(root);
+    scene->_roots.clear();
+  }
 }
 
 void Engine::PerformLoad(int index, LoadSceneMode mode) {
   ENGINE_ASSERT(index >= 0 && index < static_cast<int>(_sceneRegistry.size()), "no scene with that build index");
   if (mode == LoadSceneMode::Single) {
     for (auto& scene : _scenes) UnloadScene(scene.get());
-    DestroySweep();
     _scenes.clear();
     _activeScene = nullptr;
   }
