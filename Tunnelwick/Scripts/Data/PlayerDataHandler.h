@@ -1,0 +1,85 @@
+#pragma once
+// Every key the game keeps between runs and between launches, and the only code that knows them.
+// No cache: each getter reads the store with the key's default and each setter writes at once.
+// The store is the KeyValueStore installed in engine::Services.
+//
+//   key                          type     default   property
+//   "Gold"                       int      0         Gold
+//   "AntCountLevel"              int      0         AntCountLevel
+//   "MealProductionLevel"        int      0         MealProductionLevel
+//   "GoldMultiplierLevel"        int      0         GoldMultiplierLevel
+//   "MealMultiplierLevel"        int      0         MealMultiplierLevel
+//   "Stage", "Wave"              int      1, 1      Progression (x = stage, y = wave, from 1)
+//   "WaveIndex"                  int      -1        ProgressionWave (-1: no wave placed yet)
+//   "Difficulty"                 float    1.0       Difficulty
+//   "LoseCounter"                int      0         LoseCounter
+//   "IsFirstPlayTutorialDone"    int 0/1  0         IsFirstPlayTutorialDone
+//   "IsFirstUpgradeTutorialDone" int 0/1  0         IsFirstUpgradeTutorialDone
+//
+// Flags are written as 1 and 0 and any non-zero value reads as true. Main thread only.
+#include "engine/core/Vector2Int.h"
+
+namespace Tunnelwick::Data {
+
+class PlayerDataHandler {
+ public:
+  static constexpr const char* kGold = "Gold";
+  static constexpr const char* kAntCountLevel = "AntCountLevel";
+  static constexpr const char* kMealProductionLevel = "MealProductionLevel";
+  static constexpr const char* kGoldMultiplierLevel = "GoldMultiplierLevel";
+  static constexpr const char* kMealMultiplierLevel = "MealMultiplierLevel";
+  static constexpr const char* kStage = "Stage";
+  static constexpr const char* kWave = "Wave";
+  static constexpr const char* kWaveIndex = "WaveIndex";
+  static constexpr const char* kDifficulty = "Difficulty";
+  static constexpr const char* kLoseCounter = "LoseCounter";
+  static constexpr const char* kIsFirstPlayTutorialDone = "IsFirstPlayTutorialDone";
+  static constexpr const char* kIsFirstUpgradeTutorialDone = "IsFirstUpgradeTutorialDone";
+
+  PlayerDataHandler() = delete;
+
+  static int Gold();
+  // Writes, then shows the value read back on the main screen's gold counter (when there is one).
+  static void SetGold(int gold);
+  static int AntCountLevel();
+  static void SetAntCountLevel(int level);
+  static int MealProductionLevel();
+  static void SetMealProductionLevel(int level);
+  static int GoldMultiplierLevel();
+  static void SetGoldMultiplierLevel(int level);
+  static int MealMultiplierLevel();
+  static void SetMealMultiplierLevel(int level);
+  // Reads "Stage" then "Wave"; writes "Stage" first, then "Wave".
+  static engine::Vector2Int Progression();
+  static void SetProgression(engine::Vector2Int progression);
+  static int ProgressionWave();
+  static void SetProgressionWave(int waveIndex);
+  static float Difficulty();
+  static void SetDifficulty(float difficulty);
+  static int LoseCounter();
+  static void SetLoseCounter(int count);
+  static bool IsFirstPlayTutorialDone();
+  static void SetIsFirstPlayTutorialDone(bool done);
+  static bool IsFirstUpgradeTutorialDone();
+  static void SetIsFirstUpgradeTutorialDone(bool done);
+
+  // Adds to the saved gold through SetGold and to the current run's gold count. Both sums are
+  // held at the int range rather than wrapping.
+  static void GainGold(int amount);
+  // Spends `amount` when the saved gold covers it; otherwise writes nothing and returns false.
+  static bool TrySpendGold(int amount);
+  // A passed end line: the next wave, or with isStageDone wave 1 of the next stage (of the same
+  // stage while the first-play tutorial is not done) and no saved wave index.
+  static void UpdateCheckpoint(bool isStageDone);
+
+  static void IncreaseLoseCounter();
+  static void ResetLoseCounter();
+  static void CompleteFirstPlayTutorial();
+  static void CompleteFirstUpgradeTutorial();
+  static void UpgradeAntCount();
+  static void UpgradeSpawnRate();
+  static void UpgradeGold();
+  static void UpgradeFood();
+};
+
+}  // namespace Tunnelwick::Data

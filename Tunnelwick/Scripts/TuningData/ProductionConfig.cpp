@@ -1,0 +1,48 @@
+#include "Tunnelwick/Scripts/TuningData/ProductionConfig.h"
+
+#include <string>
+
+#include "engine/backends/assets/JsonReader.h"
+
+namespace Tunnelwick::TuningData {
+
+int ProductionConfig::operator[](int antCount) const {
+  int result = 0;
+  for (const auto& [threshold, meals] : productionDictionary) {
+    if (threshold > antCount) break;
+    result = meals;
+  }
+  return result;
+}
+
+ProductionConfig ProductionConfig::Load(const std::filesystem::path& file) {
+  return FromJson(engine::JsonReader::Load(file));
+}
+
+ProductionConfig ProductionConfig::FromJson(const engine::JsonReader& document) {
+  ProductionConfig config;
+  engine::JsonReader table = document["productionDictionary"];
+  std::size_t count = table.Size();
+  // A 0 from the lookup would hatch ants for nothing, for ever.
+  if (count == 0) table.Fail("the table is empty, so every ant count would need 0 meals");
+  int previous = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    engine::JsonReader entry = table[i];
+    engine::JsonReader thresholdField = entry["antCount"];
+    engine::JsonReader mealsField = entry["meals"];
+    int threshold = thresholdField.Int();
+    int meals = mealsField.Int();
+    if (i == 0 && threshold > 1)
+      thresholdField.Fail("the first threshold is " + std::to_string(threshold) +
+                          ", so a colony of 1 ant would need 0 meals; it must be at most 1");
+    if (i > 0 && threshold <= previous)
+      thresholdField.Fail("thresholds must ascend, but " + std::to_string(threshold) + " follows " +
+                          std::to_string(previous));
+    if (meals < 1) mealsField.Fail("a new ant must cost at least 1 meal, not " + std::to_string(meals));
+    config.productionDictionary.Add(threshold, meals);
+    previous = threshold;
+  }
+  return config;
+}
+
+}  // namespace Tunnelwick::TuningData

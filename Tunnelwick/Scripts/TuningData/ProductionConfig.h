@@ -1,0 +1,35 @@
+#pragma once
+// The meals that hatch one new ant, by the number of visible player ants: each threshold holds
+// from its ant count up to the next one. Read-only once loaded.
+//
+// The file (JSON) keeps the thresholds as an array, in ascending order, since the lookup walks
+// them in stored order:
+//   { "productionDictionary": [ { "antCount": 1, "meals": 2 }, { "antCount": 10, "meals": 3 }, ... ] }
+// Loading rejects a table that would give 0 meals for any ant count from 1 up (empty, first
+// threshold above 1, a value below 1) and thresholds that do not ascend.
+#include <filesystem>
+
+#include "Quillmere/QMHelpers/SerializationHelpers/SerializedDictionary.h"
+
+namespace engine {
+class JsonReader;
+}
+
+namespace Tunnelwick::TuningData {
+
+class ProductionConfig {
+ public:
+  class ProductionDictionary : public Quillmere::QMHelpers::SerializationHelpers::SerializedDictionary<int, int> {};
+
+  // Ant count threshold → meals per new ant, in stored order.
+  ProductionDictionary productionDictionary;
+
+  // The value of the last threshold, in stored order, not above `antCount`; 0 below the first.
+  int operator[](int antCount) const;
+
+  // Loads and validates a file; a bad one throws engine::DataError naming the file and field.
+  static ProductionConfig Load(const std::filesystem::path& file);
+  static ProductionConfig FromJson(const engine::JsonReader& document);
+};
+
+}  // namespace Tunnelwick::TuningData

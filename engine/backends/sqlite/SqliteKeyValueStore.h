@@ -1,0 +1,62 @@
+#pragma once
+// The key-value store kept in one SQLite table: the saves of a player, in a file, or in memory
+// for tests.
+//
+// File stores run in WAL mode with synchronous=NORMAL (a write costs microseconds and survives a
+// crash of the process) and with the automatic checkpoint off, since it can stall a write for a
+// frame; Checkpoint() and closing the store fold the journal in. Keys and values always travel
+// as bound parameters.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/storage/KeyValueStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class SqliteKeyValueStore final : public KeyValueStore {
+ public:
+  // Opens the store at `file`, creating its folder and the file as needed. A file that is not a
+  // readable database (or not ours) is never written: it is renamed beside itself to
+  // "<stem>-corrupt-<YYYYMMDD-HHMMSS><ext>", with its journal files, a warning names where it
+  // went, and the store starts from defaults. When no file can be used at all (no permission,
+  // locked by another process), an error is logged and the store runs in memory, so the game
+  // still starts.
+  static std::unique_ptr<SqliteKeyValueStore> Open(const std::filesystem::path& file);
+  // A store in memory, gone when closed.
+  static std::unique_ptr<SqliteKeyValueStore> OpenInMemory();
+
+  ~SqliteKeyValueStore() override;
+  SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
+  SqliteKeyValueStore& operator=(const SqliteKeyValueStore&) = delete;
+
+  // The file in use; empty when the store runs in memory.
+  const std::filesystem::path& file() const { return _file; }
+
+  int GetInt(std::string_view key, int defaultValue) const override;
+  float GetFloat(std::string_view key, float defaultValue) const override;
+  bool HasKey(std::string_view key) const override;
+  void SetInt(std::string_view key, int value) override;
+  void SetFloat(std::string_view key, float value) override;
+  void DeleteKey(std::string_view key) override;
+  void Checkpoint() override;
+
+ private:
+  SqliteKeyValueStore() = default;
+  enum class SetupResult { Ready, Unreadable, Failed };
+  SetupResult Setup(const std::string& location);
+  void Close();
+  void Report(const char* what) const;  // logs a failed statement, a bounded number of times
+
+  sqlite3* _db = nullptr;
+  sqlite3_stmt* _get = nullptr;
+  sqlite3_stmt* _set = nullptr;
+  sqlite3_stmt* _delete = nullptr;
+  std::filesystem::path _file;
+  mutable int _errorsReported = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "Tunnelwick/Scripts/Data/DebugConsoleOptions.h"
+#include "Tunnelwick/Scripts/Data/PlayerDataHandler.h"
+#include "Tunnelwick/Scripts/Managers/DifficultyHandler.h"
+#include "Tunnelwick/Scripts/Managers/GameManager.h"
+#include "Tunnelwick/Scripts/Managers/UIManager.h"
+#include "support/TempDir.h"
+#include "tests/Tunnelwick/TunnelwickFixture.h"
+
+using engine::Vector2Int;
+using Tunnelwick::Data::DebugConsoleOptions;
+using Tunnelwick::Data::PlayerDataHandler;
+using Tunnelwick::Managers::DifficultyHandler;
+using Tunnelwick::Managers::GameManager;
+using Tunnelwick::Managers::UIManager;
+
+namespace {
+
+constexpr int kMaxInt = std::numeric_limits<int>::max();
+
+class PlayerDataHandlerTest : public testing_support::TunnelwickFixture {};
+
+TEST_F(PlayerDataHandlerTest, AFirstLaunchReadsEveryDefault) {
+  EXPECT_EQ(PlayerDataHandler::Gold(), 0);
+  EXPECT_EQ(PlayerDataHandler::AntCountLevel(), 0);
+  EXPECT_EQ(PlayerDataHandler::MealProductionLevel(), 0);
+  EXPECT_EQ(PlayerDataHandler::GoldMultiplierLevel(), 0);
+  EXPECT_EQ(PlayerDataHandler::MealMultiplierLevel(), 0);
+  EXPECT_EQ(PlayerDataHandler::Progression(), (Vector2Int{1, 1}));
+  EXPECT_EQ(PlayerDataHandler::ProgressionWave(), -1);
+  EXPECT_EQ(PlayerDataHandler::Difficulty(), 1.0f);
+  EXPECT_EQ(PlayerDataHandler::LoseCounter(), 0);
+  EXPECT_FALSE(PlayerDataHandler::IsFirstPlayTutorialDone());
+  EXPECT_FALSE(PlayerDataHandler::IsFirstUpgradeTutorialDone());
+}
+
+TEST_F(PlayerDataHandlerTest, EveryReadGoesToTheStore) {
+  PlayerDataHandler::SetGold(10);
+  services.store->SetInt("Gold", 25);  // written behind the facade's back
+  EXPECT_EQ(PlayerDataHandler::Gold(), 25);
+  services.store->SetInt("Stage", 7);
+  EXPECT_EQ(PlayerDataHandler::Progression().x, 7);
+}
+
+TEST_F(PlayerDataHandlerTest, FlagsAreStoredAsOneAndZeroAndAnyNonZeroReadsTrue) {
+  PlayerDataHandler::CompleteFirstPlayTutorial();
+  EXPECT_EQ(services.store->GetInt("IsFirstPlayTutorialDone", -1), 1);
+  PlayerDataHandler::SetIsFirstPlayTutorialDone(false);
+  EXPECT_EQ(services.store->GetInt("IsFirstPlayTutorialDone", -1), 0);
+  for (int stored : {1, 2, -1, kMaxInt}) {
+    services.store->SetInt("IsFirstUpgradeTutorialDone", stored);
+    EXPECT_TRUE(PlayerDataHandler::IsFirstUpgradeTutorialDone()) << stored;
+  }
+  services.store->SetInt("IsFirstUpgradeTutorialDone", 0);
+  EXPECT_FALSE(PlayerDataHandler::IsFirstUpgradeTutorialDone());
+}
+
+TEST_F(PlayerDataHandlerTest, ProgressionWritesStageThenWave) {
+  PlayerDataHandler::SetProgression({3, 4});
+  EXPECT_EQ(services.store->GetInt("Stage", 0), 3);
+  EXPECT_EQ(services.store->GetInt("Wave", 0), 4);
+}
+
+TEST_F(PlayerDataHandlerTest, TrySpendGoldPaysOnlyWhatTheSavedGoldCovers) {
+  auto* ui = engine::GameObject::Create("ui")->AddComponent<UIManager>();
+  struct Case {
+    int gold, price;
+    bool paid;
+    int left;
+  };
+  for (Case c : {Case{100, 100, true, 0}, Case{100, 40, true, 60}, Case{100, 101, false, 100}, Case{0, 1, false, 0},
+                 Case{0, 0, true, 0}}) {
+    SCOPED_TRACE(std::to_string(c.gold) + " pays " + std::to_string(c.price));
+    services.store->SetInt("Gold", c.gold);
+    ui->goldText = "untouched";
+    EXPECT_EQ(PlayerDataHandler::TrySpendGold(c.price), c.paid);
+    EXPECT_EQ(PlayerDataHandler::Gold(), c.left);
+    EXPECT_EQ(ui->goldText, c.paid ? std::to_string(c.left) : "untouched");
+  }
+}
+
+TEST_F(PlayerDataHandlerTest, UpdateCheckpointAdvancesTheProgression) {
+  struct Case {
+    Vector2Int from;
+    bool tutorialDone, stageDone;
+    Vector2Int to;
+    int waveIndex;  // 2 stands for "left as it was"
+  };
+  const Case cases[] = {
+      {{3, 4}, true, false, {3, 5}, 2},
+      {{1, 2}, false, false, {1, 3}, 2},
+      {{1, 3}, false, true, {1, 1}, -1},  // the tutorial stage keeps its number
+      {{4, 5}, true, true, {5, 1}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from.x) + "," + std::to_string(c.from.y));
+    PlayerDataHandler::SetProgression(c.from);
+    PlayerDataHandler::SetProgressionWave(2);
+    PlayerDataHandler::SetIsFirstPlayTutorialDone(c.tutorialDone);
+    PlayerDataHandler::UpdateCheckpoint(c.stageDone);
+    EXPECT_EQ(PlayerDataHandler::Progression(), c.to);
+    EXPECT_EQ(PlayerDataHandler::ProgressionWave(), c.waveIndex);
+  }
+}
+
+TEST_F(PlayerDataHandlerTest, GainGoldRaisesTheSavedGoldTheCounterAndTheRunsGold) {
+  auto* ui = engine::GameObject::Create("ui")->AddComponent<UIManager>();
+  auto* game = engine::GameObject::Create("game")->AddComponent<GameManager>();
+  PlayerDataHandler::SetGold(5);
+  game->collectedGold = 2;
+  PlayerDataHandler::GainGold(30);
+  EXPECT_EQ(PlayerDataHandler::Gold(), 35);
+  EXPECT_EQ(ui->goldText, "35");
+  EXPECT_EQ(game->collectedGold, 32);
+}
+
+TEST_F(PlayerDataHandlerTest, GoldHoldsAtTheLargestIntInsteadOfWrapping) {
+  auto* game = engine::GameObject::Create("game")->AddComponent<GameManager>();
+  PlayerDataHandler::SetGold(kMaxInt - 10);
+  game->collectedGold = kMaxInt - 5;
+  PlayerDataHandler::GainGold(1000);
+  EXPECT_EQ(PlayerDataHandler::Gold(), kMaxInt);
+  EXPECT_EQ(game->collectedGold, kMaxInt);
+  EXPECT_TRUE(PlayerDataHandler::TrySpendGold(kMaxInt));
+  EXPECT_EQ(PlayerDataHandler::Gold(), 0);
+}
+
+TEST_F(PlayerDataHandlerTest, WithoutTheScreenOrTheRunGoldIsStillSaved) {
+  PlayerDataHandler::GainGold(12);
+  EXPECT_EQ(PlayerDataHandler::Gold(), 12);
+}
+
+TEST_F(PlayerDataHandlerTest, TheDebugOptionGrants1000GoldUnderUtilities) {
+  auto* ui = engine::GameObject::Create("ui")->AddComponent<UIManager>();
+  auto* game = engine::GameObject::Create("game")->AddComponent<GameManager>();
+  DebugConsoleOptions::Register(*services.console);
+  ASSERT_EQ(services.console->Categories(), (std::vector<std::string>{"Utilities"}));
+  PlayerDataHandler::SetGold(7);
+  EXPECT_TRUE(services.console->Invoke("Utilities", "Gain1000Gold"));
+  EXPECT_EQ(PlayerDataHandler::Gold(), 1007);
+  EXPECT_EQ(ui->goldText, "1007");
+  EXPECT_EQ(game->collectedGold, 1000);
+}
+
+TEST_F(PlayerDataHandlerTest, ConvenienceOperationsEachChangeOneKey) {
+  PlayerDataHandler::UpgradeAntCount();
+  PlayerDataHandler::UpgradeSpawnRate();
+  PlayerDataHandler::UpgradeSpawnRate();
+  PlayerDataHandler::UpgradeGold();
+  PlayerDataHandler::UpgradeFood();
+  PlayerDataHandler::IncreaseLoseCounter();
+  PlayerDataHandler::CompleteFirstUpgradeTutorial();
+  EXPECT_EQ(PlayerDataHandler::AntCountLevel(), 1);
+  EXPECT_EQ(PlayerDataHandler::MealProductionLevel(), 2);
+  EXPECT_EQ(PlayerDataHandler::GoldMultiplierLevel(), 1);
+  EXPECT_EQ(PlayerDataHandler::MealMultiplierLevel(), 1);
+  EXPECT_EQ(PlayerDataHandler::LoseCounter(), 1);
+  EXPECT_TRUE(PlayerDataHandler::IsFirstUpgradeTutorialDone());
+  EXPECT_FALSE(PlayerDataHandler::IsFirstPlayTutorialDone());
+  PlayerDataHandler::ResetLoseCounter();
+  EXPECT_EQ(PlayerDataHandler::LoseCounter(), 0);
+}
+
+// One launch of the game on a save file: the services are built on it and torn down at the end,
+// as the app does at start-up and exit.
+class Launch {
+ public:
+  explicit Launch(const std::filesystem::path& prefs) : _services(engine::SqliteKeyValueStore::Open(prefs)) {}
+
+ private:
+  testing_support::HeadlessServices _services;
+};
+
+TEST(SavedKeysAcrossRestartsTest, ARunsWorthOfKeysSurvivesARestartOfTheStore) {
+  testing_support::TempDir dir;
+  auto prefs = dir / "profile" / "prefs.sqlite3";
+  {
+    Launch first(prefs);
+    // A first launch: the tutorial stage is won, gold is mined and spent, a later run is lost.
+    PlayerDataHandler::SetDifficulty(1.0f);
+    PlayerDataHandler::SetProgressionWave(0);
+    PlayerDataHandler::GainGold(180);
+    PlayerDataHandler::UpdateCheckpoint(false);
+    DifficultyHandler::IncreaseDifficulty(false);
+    PlayerDataHandler::UpdateCheckpoint(true);
+    DifficultyHandler::IncreaseDifficulty(true);
+    DifficultyHandler::CheckLoseAdjustment(true);
+    PlayerDataHandler::CompleteFirstPlayTutorial();
+    ASSERT_TRUE(PlayerDataHandler::TrySpendGold(40));
+    PlayerDataHandler::UpgradeAntCount();
+    PlayerDataHandler::UpgradeGold();
+    PlayerDataHandler::CompleteFirstUpgradeTutorial();
+    PlayerDataHandler::SetProgressionWave(3);
+    PlayerDataHandler::UpdateCheckpoint(false);
+    DifficultyHandler::CheckLoseAdjustment(false);
+  }
+  {
+    Launch second(prefs);
+    EXPECT_EQ(PlayerDataHandler::Gold(), 140);
+    EXPECT_EQ(PlayerDataHandler::AntCountLevel(), 1);
+    EXPECT_EQ(PlayerDataHandler::MealProductionLevel(), 0);
+    EXPECT_EQ(PlayerDataHandler::GoldMultiplierLevel(), 1);
+    EXPECT_EQ(PlayerDataHandler::MealMultiplierLevel(), 0);
+    EXPECT_EQ(PlayerDataHandler::Progression(), (Vector2Int{1, 2}));
+    EXPECT_EQ(PlayerDataHandler::ProgressionWave(), 3);
+    EXPECT_NEAR(PlayerDataHandler::Difficulty(), 1.3f, 1e-5f);  // 1 + 0.1 + 0.3, eased by 0.1
+    EXPECT_EQ(PlayerDataHandler::LoseCounter(), 1);
+    EXPECT_TRUE(PlayerDataHandler::IsFirstPlayTutorialDone());
+    EXPECT_TRUE(PlayerDataHandler::IsFirstUpgradeTutorialDone());
+  }
+}
+
+}  // namespace
