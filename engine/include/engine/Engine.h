@@ -126,6 +126,8 @@ class Engine {
   // Object model.
   GameObject* NewGameObject(std::string name, Transform* parent, bool ui);
   void OnComponentAttached(GameObject* go, Component* c);
+  static std::vector<Behaviour*> BehavioursOf(const GameObject* go);
+  void WakeObject(GameObject* go);       // Awake (once) and OnEnable of its behaviours
   void WakeSubtree(GameObject* go);      // activation reached the subtree: Awake / OnEnable
   void SleepSubtree(GameObject* go);     // deactivation: OnDisable, routines end
   void RefreshActivity(GameObject* go);  // recompute activeInHierarchy and fire transitions

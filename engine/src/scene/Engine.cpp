@@ -170,10 +170,7 @@ void Engine::RunPendingStarts() {
 
 void Engine::SendTriggerEnter(GameObject* target, Collider2D* other) {
   if (!target || target->_marked || !target->_activeInHierarchy) return;
-  std::vector<Behaviour*> behaviours;
-  for (auto& c : target->_components)
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(b);
-  for (Behaviour* b : behaviours)
+  for (Behaviour* b : BehavioursOf(target))
     if (Callable(b)) Guarded(target, "OnTriggerEnter2D", [&] { b->OnTriggerEnter2D(other); });
 }
 
@@ -243,13 +240,16 @@ void Engine::CallDisable(Behaviour* b) {
   Guarded(b->_gameObject, "OnDisable", [&] { b->OnDisable(); });
 }
 
-void Engine::WakeSubtree(GameObject* go) {
-  if (go->_awakeDeferred || !go->_activeInHierarchy || go->_marked) return;
-  // Snapshots: a creation step may add components or children, which wake on their own.
+std::vector<Behaviour*> Engine::BehavioursOf(const GameObject* go) {
   std::vector<Behaviour*> behaviours;
   for (auto& c : go->_components)
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(b);
-  for (Behaviour* b : behaviours) {
+  return behaviours;
+}
+
+void Engine::WakeObject(GameObject* go) {
+  // A snapshot: a creation step may add components, which wake on their own.
+  for (Behaviour* b : BehavioursOf(go)) {
     if (!go->_activeInHierarchy || go->_marked) return;
     if (b->_marked) continue;
     if (!b->_awoken) {
@@ -258,6 +258,11 @@ void Engine::WakeSubtree(GameObject* go) {
     }
     if (b->_enabled && go->_activeInHierarchy && !b->_marked) CallEnable(b);
   }
+}
+
+void Engine::WakeSubtree(GameObject* go) {
+  if (go->_awakeDeferred || !go->_activeInHierarchy || go->_marked) return;
+  WakeObject(go);
   std::vector<GameObject*> children;
   for (auto& child : go->_children) children.push_back(child.get());
   for (GameObject* child : children)
@@ -306,21 +311,8 @@ void Engine::EndBuild() {
   objects.swap(_deferredWake);
   for (GameObject* go : objects) go->_awakeDeferred = false;
   // Every object of the build exists before the first creation step runs.
-  for (GameObject* go : objects) {
-    if (go->_marked || !go->_activeInHierarchy) continue;
-    std::vector<Behaviour*> behaviours;
-    for (auto& c : go->_components)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(b);
-    for (Behaviour* b : behaviours) {
-      if (!go->_activeInHierarchy || go->_marked) break;
-      if (b->_marked) continue;
-      if (!b->_awoken) {
-        b->_awoken = true;
-        Guarded(go, "Awake", [&] { b->Awake(); });
-      }
-      if (b->_enabled && go->_activeInHierarchy && !b->_marked) CallEnable(b);
-    }
-  }
+  for (GameObject* go : objects)
+    if (!go->_marked && go->_activeInHierarchy) WakeObject(go);
 }
 
 GameObject* Engine::InstantiatePrefab(const Prefab& prefab, const std::function<void(GameObject*)>& place) {
