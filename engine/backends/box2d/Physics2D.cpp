@@ -1,0 +1,68 @@
+#include "engine/physics/Physics2D.h"
+
+#include "PhysicsWorld2D.h"
+
+namespace engine {
+namespace {
+
+bool ValidLayer(int layer) { return layer >= 0 && layer < Physics2D::kLayerCount; }
+
+}  // namespace
+
+Vector2 Physics2D::gravity() { return PhysicsWorld2D::Instance().gravity; }
+void Physics2D::SetGravity(Vector2 value) { PhysicsWorld2D::Instance().gravity = value; }
+
+void Physics2D::SetLayerName(int layer, std::string name) {
+  if (ValidLayer(layer)) PhysicsWorld2D::Instance().layerNames[static_cast<std::size_t>(layer)] = std::move(name);
+}
+
+std::string Physics2D::LayerToName(int layer) {
+  return ValidLayer(layer) ? PhysicsWorld2D::Instance().layerNames[static_cast<std::size_t>(layer)] : std::string();
+}
+
+int Physics2D::NameToLayer(std::string_view name) {
+  if (name.empty()) return -1;
+  const auto& names = PhysicsWorld2D::Instance().layerNames;
+  for (int i = 0; i < kLayerCount; ++i)
+    if (names[static_cast<std::size_t>(i)] == name) return i;
+  return -1;
+}
+
+std::uint32_t Physics2D::GetMask(std::initializer_list<std::string_view> names) {
+  std::uint32_t mask = 0;
+  for (std::string_view n : names) {
+    int layer = NameToLayer(n);
+    if (layer >= 0) mask |= 1u << layer;
+  }
+  return mask;
+}
+
+void Physics2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+  if (!ValidLayer(layerA) || !ValidLayer(layerB)) return;
+  auto& masks = PhysicsWorld2D::Instance().collisionMasks;
+  auto set = [&](int from, int to) {
+    auto& m = masks[static_cast<std::size_t>(from)];
+    if (ignore)
+      m &= ~(1u << to);
+    else
+      m |= 1u << to;
+  };
+  set(layerA, layerB);
+  set(layerB, layerA);
+}
+
+bool Physics2D::GetIgnoreLayerCollision(int layerA, int layerB) {
+  if (!ValidLayer(layerA) || !ValidLayer(layerB)) return false;
+  return !(PhysicsWorld2D::Instance().collisionMasks[static_cast<std::size_t>(layerA)] & (1u << layerB));
+}
+
+std::uint32_t Physics2D::GetLayerCollisionMask(int layer) {
+  return ValidLayer(layer) ? PhysicsWorld2D::Instance().collisionMasks[static_cast<std::size_t>(layer)] : 0u;
+}
+
+void Physics2D::ResetSettings() { PhysicsWorld2D::Instance().ResetSettings(); }
+
+std::size_t Physics2D::colliderCount() { return PhysicsWorld2D::Instance().colliderCount(); }
+std::size_t Physics2D::contactCount() { return PhysicsWorld2D::Instance().contactCount(); }
+
+}  // namespace engine

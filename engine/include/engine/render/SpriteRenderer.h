@@ -1,0 +1,44 @@
+#pragma once
+// Draws a sprite at its object: sprite, tint, flips, and the sorting layer and order that place it
+// among other renderers. Data now; the window's renderer draws it.
+#include <memory>
+#include <string>
+
+#include "engine/core/Color.h"
+#include "engine/core/Rect.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Behaviour.h"
+
+namespace engine {
+
+class SpriteRenderer final : public Behaviour {
+ public:
+  const std::shared_ptr<const Sprite>& sprite() const { return _sprite; }
+  void SetSprite(std::shared_ptr<const Sprite> sprite) { _sprite = std::move(sprite); }
+  Color color() const { return _color; }
+  void SetColor(Color c) { _color = c; }
+  bool flipX() const { return _flipX; }
+  void SetFlipX(bool value) { _flipX = value; }
+  bool flipY() const { return _flipY; }
+  void SetFlipY(bool value) { _flipY = value; }
+  const std::string& sortingLayerName() const { return _sortingLayerName; }
+  void SetSortingLayerName(std::string name) { _sortingLayerName = std::move(name); }
+  int sortingOrder() const { return _sortingOrder; }
+  void SetSortingOrder(int order) { _sortingOrder = order; }
+
+  // World size of the sprite under the object's scale; zero without a sprite.
+  Vector2 size() const;
+  // World-space box around the drawn sprite (turned with the object); empty at the object's
+  // position without a sprite.
+  Rect bounds() const;
+
+ private:
+  std::shared_ptr<const Sprite> _sprite;
+  Color _color = Color::white();
+  bool _flipX = false;
+  bool _flipY = false;
+  std::string _sortingLayerName = "Default";
+  int _sortingOrder = 0;
+};
+
+}  // namespace engine
