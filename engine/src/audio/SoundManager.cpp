@@ -75,11 +75,13 @@ bool SoundManager::IsMuted(SoundTrack track) const { return State(track).muted; 
 
 void SoundManager::Mute(SoundTrack track) {
   State(track).muted = true;
+  SaveTrack(track);
   RegainVoices();
 }
 
 void SoundManager::Unmute(SoundTrack track) {
   State(track).muted = false;
+  SaveTrack(track);
   RegainVoices();
 }
 
@@ -87,6 +89,7 @@ float SoundManager::Volume(SoundTrack track) const { return State(track).volume;
 
 void SoundManager::SetVolume(SoundTrack track, float volume) {
   State(track).volume = Clamp01(volume);
+  SaveTrack(track);
   RegainVoices();
 }
 
@@ -111,12 +114,14 @@ void SoundManager::PlayTrack(SoundTrack track, float volume) {
   OnPlayTrack.Raise(track, volume);
 }
 
+void SoundManager::SaveTrack(SoundTrack track) {
+  const TrackState& s = State(track);
+  _settings.SetInt(Key(track, "Muted"), s.muted ? 1 : 0);
+  _settings.SetFloat(Key(track, "Volume"), s.volume);
+}
+
 void SoundManager::SaveSettings() {
-  for (SoundTrack track : kTracks) {
-    const TrackState& s = State(track);
-    _settings.SetInt(Key(track, "Muted"), s.muted ? 1 : 0);
-    _settings.SetFloat(Key(track, "Volume"), s.volume);
-  }
+  for (SoundTrack track : kTracks) SaveTrack(track);
 }
 
 }  // namespace engine

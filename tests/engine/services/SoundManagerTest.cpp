@@ -128,8 +128,12 @@ TEST_F(SoundManagerTest, SavedSettingsAreAppliedWhenTheNextManagerStarts) {
   EXPECT_TRUE(device->requests().empty());
 }
 
-TEST_F(SoundManagerTest, UnsavedChangesAreForgotten) {
+TEST_F(SoundManagerTest, AMuteIsSavedAtOnce) {
   sound->Mute(SoundTrack::Master);
+  sound.reset();
+  sound = Make();
+  EXPECT_TRUE(sound->IsMuted(SoundTrack::Master));
+  sound->Unmute(SoundTrack::Master);
   sound.reset();
   sound = Make();
   EXPECT_FALSE(sound->IsMuted(SoundTrack::Master));

@@ -5,7 +5,7 @@
 //
 // A sound's gain is its request volume times its track's volume times the master track's volume,
 // and 0 while either track is muted; muting or changing a volume re-gains voices already playing.
-// The mute states and volumes saved by SaveSettings() are applied when the manager is made, so a
+// Mute states and volumes are saved as they change and applied when the manager is made, so a
 // game muted last time starts muted. Main thread only.
 #include <memory>
 #include <vector>
@@ -51,7 +51,8 @@ class SoundManager {
   Event<SoundTrack, float> OnPlayTrack;
   Event<SoundTrack, float> OnPauseTrack;
 
-  // Writes the mute states and volumes of every track to the store.
+  // Writes the mute states and volumes of every track to the store (changes are also saved as
+  // they are made).
   void SaveSettings();
 
   AudioDevice& device() { return *_device; }
@@ -71,6 +72,7 @@ class SoundManager {
 
   TrackState& State(SoundTrack track) { return _tracks[static_cast<int>(track)]; }
   const TrackState& State(SoundTrack track) const { return _tracks[static_cast<int>(track)]; }
+  void SaveTrack(SoundTrack track);
   bool Silenced(SoundTrack track) const;
   float Gain(SoundTrack track, float volume) const;
   void RegainVoices();
