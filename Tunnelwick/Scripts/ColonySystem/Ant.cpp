@@ -140,20 +140,20 @@ void Ant::AvoidNeighbour(Vector2 self, Vector2 neighbour) {
   _acceleration += Vector2::ClampMagnitude(desired - _velocity, avoidForce);
 }
 
-void Ant::AvoidOthers() {
-  ColonySystem::Colony* colony = Colony();
-  if (!colony) return;
-  Vector2 self = Position();
-  if (SwarmIndex* index = colony->Index()) {
-    auto& candidates = t_candidates;
-    index->Candidates(self, avoidRadius, this, candidates);
-    for (const auto& c : candidates) AvoidNeighbour(self, c.position);
+void Ant::AvoidAntsOf(const ColonySystem::Colony& colony, const Ant* skip, Vector2 self) {
+  if (SwarmIndex* index = colony.Index()) {
+    index->Candidates(self, avoidRadius, skip, t_candidates);
+    for (const auto& c : t_candidates) AvoidNeighbour(self, c.position);
     return;
   }
-  for (const auto& ref : colony->Ants().items()) {
+  for (const auto& ref : colony.Ants().items()) {
     Ant* other = ref.Get();
-    if (other && other != this) AvoidNeighbour(self, other->Position());
+    if (other && other != skip) AvoidNeighbour(self, other->Position());
   }
+}
+
+void Ant::AvoidOthers() {
+  if (ColonySystem::Colony* colony = Colony()) AvoidAntsOf(*colony, this, Position());
 }
 
 void Ant::AvoidOtherTargets() {
@@ -161,20 +161,8 @@ void Ant::AvoidOtherTargets() {
   if (!colony) return;
   Ant* target = _target.Get();
   Vector2 self = Position();
-  for (const auto& ref : colony->Targets()) {
-    ColonySystem::Colony* hostile = ref.Get();
-    if (!hostile) continue;
-    if (SwarmIndex* index = hostile->Index()) {
-      auto& candidates = t_candidates;
-      index->Candidates(self, avoidRadius, target, candidates);
-      for (const auto& c : candidates) AvoidNeighbour(self, c.position);
-      continue;
-    }
-    for (const auto& antRef : hostile->Ants().items()) {
-      Ant* other = antRef.Get();
-      if (other && other != target) AvoidNeighbour(self, other->Position());
-    }
-  }
+  for (const auto& ref : colony->Targets())
+    if (ColonySystem::Colony* hostile = ref.Get()) AvoidAntsOf(*hostile, target, self);
 }
 
 void Ant::Move() {

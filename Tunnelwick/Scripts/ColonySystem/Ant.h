@@ -86,6 +86,8 @@ class Ant : public engine::Behaviour {
   engine::Vector2 Position() const;
   engine::Vector2 Arrive(engine::Vector2 goal) const;
   void AvoidNeighbour(engine::Vector2 self, engine::Vector2 neighbour);
+  // One separation term per ant of `colony` within range, `skip` excepted.
+  void AvoidAntsOf(const ColonySystem::Colony& colony, const Ant* skip, engine::Vector2 self);
 
   bool _isAggressive = false;
   bool _inAttackCooldown = false;
