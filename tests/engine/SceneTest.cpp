@@ -178,3 +178,20 @@ TEST_F(SceneTest, DeadRefDereferenceAsserts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneTest, ASceneBuilderThatThrowsIsLoggedAndTheNextFrameRuns) {
+  int broken = SceneManager::AddScene("broken", [](Scene&) { throw std::runtime_error("bad scene data"); });
+  auto* p = MakeProbe(journal, "p");
+  bool asked = false;
+  p->onUpdate = [&](Probe&) {
+    if (!std::exchange(asked, true)) SceneManager::LoadScene(broken, LoadSceneMode::Additive);
+  };
+  Frame();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "bad scene data"));
+  EXPECT_NO_THROW(Frame());
+  EXPECT_EQ(p->count("Update"), 2);
+}
+
+}  // namespace

@@ -115,7 +115,12 @@ void Engine::Tick(float unscaledDelta) {
   CallBehaviours(&Behaviour::LateUpdate);
   RunSystems(Phase::UIRender);
   DestroySweep();
-  ProcessPendingLoads();
+  try {
+    ProcessPendingLoads();
+  } catch (...) {
+    // A scene builder that throws leaves what it built; the frame still ends.
+    LogException("scene load", std::current_exception());
+  }
   RunSystems(Phase::EndOfFrame);
   _inFrame = false;
 }
