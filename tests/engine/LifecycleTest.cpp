@@ -184,8 +184,10 @@ TEST_F(LifecycleTest, ExceptionInUpdateIsLoggedAndTheFrameGoesOn) {
   auto* bad = MakeProbe(journal, "bad");
   MakeProbe(journal, "good");
   bad->onUpdate = [](Probe&) { throw std::runtime_error("boom"); };
-  Frame();
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "boom"));
+  {
+    testing_support::ExpectErrors expected("boom");
+    Frame();
+  }
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "good.LateUpdate"), 1);
 }
 

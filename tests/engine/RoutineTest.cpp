@@ -89,10 +89,10 @@ Routine Throws(Journal& j) {
 TEST_F(RoutineTest, ExceptionEndsOnlyThatRoutine) {
   auto* p = MakeProbe(journal, "p");
   journal.clear();
+  testing_support::ExpectErrors expected("routine failed");
   p->StartCoroutine(Throws(journal));
   p->StartCoroutine(Steps(journal, "ok", 2));
   Frames(3);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "routine failed"));
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "ok end"), 1);
 }
 

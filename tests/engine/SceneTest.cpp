@@ -188,8 +188,10 @@ TEST_F(SceneTest, ASceneBuilderThatThrowsIsLoggedAndTheNextFrameRuns) {
   p->onUpdate = [&](Probe&) {
     if (!std::exchange(asked, true)) SceneManager::LoadScene(broken, LoadSceneMode::Additive);
   };
-  Frame();
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "bad scene data"));
+  {
+    testing_support::ExpectErrors expected("bad scene data");
+    Frame();
+  }
   EXPECT_NO_THROW(Frame());
   EXPECT_EQ(p->count("Update"), 2);
 }

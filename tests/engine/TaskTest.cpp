@@ -61,6 +61,7 @@ TEST_F(TaskTest, ContinuationsRunAfterRoutinesAndBeforeLateUpdate) {
 }
 
 TEST_F(TaskTest, FireAndForgetExceptionsAreLogged) {
+  testing_support::ExpectErrors expected("task failed");
   []() -> FireAndForget {
     co_await NextFrame();
     throw std::runtime_error("task failed");

@@ -7,6 +7,8 @@ namespace testing_support {
 LogCapture::LogCapture() {
   _previous = engine::Log::SetSink([this](engine::LogLevel level, std::string_view text) {
     _lines.push_back({level, std::string(text)});
+    // Errors still reach the test's guard, which fails the test unless an ExpectErrors takes them.
+    if (level == engine::LogLevel::Error && _previous) _previous(level, text);
   });
 }
 
@@ -26,7 +28,6 @@ std::size_t LogCapture::Count(engine::LogLevel level) const {
 }
 
 EngineFixture::EngineFixture() {
-  _previousAssert = engine::SetAssertHandler([](const std::string& m) { throw engine::AssertionFailure(m); });
   engine::Random::InitState(12345);
   engine_ = std::make_unique<engine::Engine>();
 }
@@ -35,7 +36,6 @@ void EngineFixture::TearDown() { engine_.reset(); }
 
 EngineFixture::~EngineFixture() {
   engine_.reset();
-  engine::SetAssertHandler(std::move(_previousAssert));
 }
 
 }  // namespace testing_support

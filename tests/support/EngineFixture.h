@@ -1,6 +1,6 @@
 #pragma once
-// Headless engine for tests: fixed 1/60 s frames, seeded random source, asserts that throw,
-// and a captured log.
+// Headless engine for tests: fixed 1/60 s frames, seeded random source and a captured log.
+// Asserts throw and unexpected Error lines fail the test (support/ExpectErrors.h).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +9,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "support/ExpectErrors.h"
 
 namespace testing_support {
 
@@ -50,7 +51,6 @@ class EngineFixture : public ::testing::Test {
   LogCapture log;
 
  private:
-  engine::AssertHandler _previousAssert;
   std::unique_ptr<engine::Engine> engine_;
 };
 

@@ -130,8 +130,10 @@ TEST_F(CoroutineHelperTest, DestroyedHostNeverRunsTheRestOfItsRoutine) {
 TEST_F(CoroutineHelperTest, MissingConditionEndsOnlyThatRoutine) {
   bool other = false;
   host->StartCoroutine(CoroutineHelper::DoAfterFrames(1, [&] { other = true; }));
-  host->StartCoroutine(CoroutineHelper::WaitUntil(CoroutineHelper::Condition{}));
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "routine"));
+  {
+    testing_support::ExpectErrors expected("routine");
+    host->StartCoroutine(CoroutineHelper::WaitUntil(CoroutineHelper::Condition{}));
+  }
   Frame(kDt);
   EXPECT_TRUE(other);
 }

@@ -421,8 +421,9 @@ TEST_F(ColonyTest, AntTemplatesAreValidatedWhenAColonyLoadsThem) {
   EXPECT_EQ(problems[0].rfind("maxSpeed", 0), 0u);
   EXPECT_TRUE(AntPrefab().TemplateComponent<Ant>()->ValidateTuning().empty());
 
+  testing_support::ExpectErrors expected({"BrokenAnt: maxSpeed", "BrokenAnt: avoidRadius must be more than 0",
+                                          "BrokenAnt: seekForce"});
   engine::Instantiate(ColonyPrefab({.name = "brokenColony"}, ant));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "BrokenAnt: avoidRadius must be more than 0"));
 }
 
 }  // namespace

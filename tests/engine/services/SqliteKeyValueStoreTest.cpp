@@ -157,9 +157,12 @@ TEST(SqliteKeyValueStoreTest, AnUnusableFolderFallsBackToMemoryWithAnError) {
   auto blocker = dir / "blocker";
   std::ofstream(blocker) << "a file where a folder should be";
   LogCapture log;
-  auto store = SqliteKeyValueStore::Open(blocker / "prefs.sqlite3");
+  std::unique_ptr<SqliteKeyValueStore> store;
+  {
+    testing_support::ExpectErrors expected("");
+    store = SqliteKeyValueStore::Open(blocker / "prefs.sqlite3");
+  }
   EXPECT_TRUE(store->file().empty());
-  EXPECT_GE(log.Count(LogLevel::Error), 1u);
   store->SetInt("Gold", 3);
   EXPECT_EQ(store->GetInt("Gold", 0), 3);
 }
