@@ -2,6 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/Engine.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Objects.h"
 

@@ -16,7 +16,9 @@
 #include "Tunnelwick/Scripts/ColonySystem/Colony.h"
 #include "Tunnelwick/Scripts/ColonySystem/ColonyPowerIndicator.h"
 #include "engine/Engine.h"
+#include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
+#include "engine/backends/box2d/Box2DPhysicsWorld2D.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -105,9 +107,12 @@ double TimedTick(engine::Engine& e) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-void Setup() {
-  engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
-  engine::Physics2D::ResetSettings();
+void Setup() { engine::Log::SetSink([](engine::LogLevel, std::string_view) {}); }
+
+// The headless engine as the game assembles it: animation and the physics world.
+void Assemble(engine::Engine& e) {
+  e.Install(std::make_unique<engine::AnimationSystem>());
+  e.Install<engine::PhysicsWorld2D>(std::make_unique<engine::Box2DPhysicsWorld2D>());
   engine::Physics2D::SetLayerName(kAntLayer, "Ant");
   engine::Physics2D::IgnoreLayerCollision(kAntLayer, kAntLayer);
 }
@@ -124,6 +129,7 @@ void BM_SwarmFight(benchmark::State& state) {
     engine::Random::InitState(7);
     {
       engine::Engine e;
+      Assemble(e);
       engine::Prefab ant = AntPrefab(AntController());
       // The stronger red colony wins; the distance lets the swarms meet within a second or two.
       float gap = 2.0f + 0.05f * static_cast<float>(n) / 10.0f;
@@ -175,6 +181,7 @@ void BM_ObstacleLoss(benchmark::State& state) {
     engine::Random::InitState(11);
     {
       engine::Engine e;
+      Assemble(e);
       Colony* colony = engine::Instantiate(ColonyPrefab("player", 500, AntPrefab(AntController())))->GetComponent<Colony>();
       for (int i = 0; i < 3; ++i) e.Tick(kFrame);
       engine::GameObject::Create("rock")->AddComponent<Obstacle>()->colony = colony;

@@ -199,8 +199,10 @@ TEST_F(LifecycleTest, TimeAdvancesByScaledAndUnscaledDelta) {
   EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), kFrame);
   EXPECT_NEAR(Time::time(), 1.5f * kFrame, 1e-6);
   EXPECT_NEAR(Time::realtimeSinceStartup(), 3 * kFrame, 1e-6);
-  Frame(10.0f);  // a stall counts as the longest accepted frame
-  EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), Time::maximumDeltaTime());
+  // A stall counts as the longest accepted frame in game time only.
+  Frame(10.0f);
+  EXPECT_FLOAT_EQ(Time::deltaTime(), Time::maximumDeltaTime() * 0.5f);
+  EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 10.0f);
 }
 
 }  // namespace

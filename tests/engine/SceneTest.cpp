@@ -197,3 +197,68 @@ TEST_F(SceneTest, ASceneBuilderThatThrowsIsLoggedAndTheNextFrameRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+// A boot scene that loads the game scene from inside its own load, as an app's first scene does.
+struct NestedLoadCase {
+  const char* name;
+  enum { FromAwake, FromActivation, FromSceneLoaded } where;
+};
+
+class NestedLoadTest : public testing_support::EngineFixture, public testing::WithParamInterface<NestedLoadCase> {
+ protected:
+  Journal journal;
+};
+
+TEST_P(NestedLoadTest, WaitsUntilTheOuterLoadHasFinished) {
+  int game = SceneManager::AddScene("game", [this](Scene&) { MakeProbe(journal, "game"); });
+  const auto where = GetParam().where;
+  int boot = SceneManager::AddScene("boot", [&, game](Scene&) {
+    auto* p = MakeProbe(journal, "boot");
+    if (where == NestedLoadCase::FromAwake) p->onAwake = [game](Probe&) { SceneManager::LoadScene(game); };
+    if (where == NestedLoadCase::FromActivation) {
+      auto* child = MakeProbe(journal, "late", p->transform());
+      child->gameObject()->SetActive(false);
+      p->onAwake = [child](Probe&) { child->gameObject()->SetActive(true); };
+      child->onAwake = [game](Probe&) { SceneManager::LoadScene(game); };
+    }
+  });
+  std::vector<std::string> loaded;
+  SceneManager::sceneLoaded().Subscribe([&](Scene& s, LoadSceneMode) {
+    loaded.push_back(s.name());  // a freed scene here is a use-after-free under the sanitizers
+    if (where == NestedLoadCase::FromSceneLoaded && s.name() == "boot") SceneManager::LoadScene(game);
+  });
+  SceneManager::LoadScene(boot);
+  EXPECT_EQ(loaded, (std::vector<std::string>{"boot", "game"}));
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "game");
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "boot.OnDestroy"), 1);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "game.Awake"), 1);
+  Frame();
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "game.Start"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Where, NestedLoadTest,
+                         testing::Values(NestedLoadCase{"FromAwake", NestedLoadCase::FromAwake},
+                                         NestedLoadCase{"FromActivation", NestedLoadCase::FromActivation},
+                                         NestedLoadCase{"FromSceneLoaded", NestedLoadCase::FromSceneLoaded}),
+                         [](const testing::TestParamInfo<NestedLoadCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SceneTest, SceneLoadedIsRaisedForAdditiveAndAsynchronousLoadsWithTheirMode) {
+  int extra = SceneManager::AddScene("extra", [](Scene&) {});
+  std::vector<std::pair<std::string, LoadSceneMode>> raised;
+  SceneManager::sceneLoaded().Subscribe([&](Scene& s, LoadSceneMode m) { raised.emplace_back(s.name(), m); });
+  SceneManager::LoadScene(gameScene);
+  SceneManager::LoadScene(extra, LoadSceneMode::Additive);
+  auto op = SceneManager::LoadSceneAsync(extra, LoadSceneMode::Additive);
+  bool doneWhenRaised = true;
+  SceneManager::sceneLoaded().Subscribe([&](Scene&, LoadSceneMode) { doneWhenRaised = op->isDone(); });
+  Frames(2);
+  ASSERT_TRUE(op->isDone());
+  EXPECT_FALSE(doneWhenRaised) << "sceneLoaded comes before the operation reports done";
+  using M = LoadSceneMode;
+  EXPECT_EQ(raised, (std::vector<std::pair<std::string, M>>{{"game", M::Single}, {"extra", M::Additive}, {"extra", M::Additive}}));
+  EXPECT_EQ(SceneManager::sceneCount(), 3);
+}
+
+}  // namespace

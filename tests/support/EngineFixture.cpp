@@ -1,5 +1,7 @@
 #include "support/EngineFixture.h"
 
+#include "engine/animation/AnimationSystem.h"
+#include "engine/backends/box2d/Box2DPhysicsWorld2D.h"
 #include "engine/core/Random.h"
 
 namespace testing_support {
@@ -30,6 +32,12 @@ std::size_t LogCapture::Count(engine::LogLevel level) const {
 EngineFixture::EngineFixture() {
   engine::Random::InitState(12345);
   engine_ = std::make_unique<engine::Engine>();
+  InstallHeadlessSystems(*engine_);
+}
+
+void InstallHeadlessSystems(engine::Engine& e) {
+  e.Install(std::make_unique<engine::AnimationSystem>());
+  e.Install<engine::PhysicsWorld2D>(std::make_unique<engine::Box2DPhysicsWorld2D>());
 }
 
 void EngineFixture::TearDown() { engine_.reset(); }

@@ -9,6 +9,14 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+// What nearly every engine test uses.
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/timing/Task.h"
+#include "engine/timing/Time.h"
 #include "support/ExpectErrors.h"
 
 namespace testing_support {
@@ -31,6 +39,9 @@ class LogCapture {
   std::vector<LogLine> _lines;
   engine::Log::Sink _previous;
 };
+
+// Installs the systems every headless engine of the tests has: animation and the physics world.
+void InstallHeadlessSystems(engine::Engine& e);
 
 class EngineFixture : public ::testing::Test {
  protected:

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "AnimationSystem.h"
+#include "engine/Engine.h"
+#include "engine/animation/AnimationSystem.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 
@@ -18,19 +19,23 @@ constexpr int kMaxCyclesPerStep = 1000;
 }  // namespace
 
 Animator::~Animator() {
-  if (_registered) AnimationSystem::Instance().Remove(this);
+  if (_system) _system->Remove(this);
 }
 
 void Animator::OnEnable() {
-  if (_registered) return;
-  _registered = true;
-  AnimationSystem::Instance().Add(this);
+  if (_system) return;
+  _system = gameObject()->engine().Find<AnimationSystem>();
+  if (!_system) {
+    Log::Error("Animator of " + gameObject()->name() + ": no AnimationSystem is installed in this engine");
+    return;
+  }
+  _system->Add(this);
 }
 
 void Animator::OnDisable() {
-  if (_registered) {
-    _registered = false;
-    AnimationSystem::Instance().Remove(this);
+  if (_system) {
+    _system->Remove(this);
+    _system = nullptr;
   }
   if (!_keepStateOnDisable) {
     _values.clear();

@@ -1,12 +1,14 @@
 #include "engine/render/ParticleSystem.h"
 
-#include "../animation/AnimationSystem.h"
+#include "engine/Engine.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
 
 ParticleSystem::~ParticleSystem() {
-  if (_registered) AnimationSystem::Instance().Remove(this);
+  if (_system) _system->Remove(this);
 }
 
 void ParticleSystem::OnEnable() {
@@ -19,17 +21,21 @@ void ParticleSystem::PlaySelf() {
   if (IsMarkedForDestroy() || !isActiveAndEnabled()) return;
   _playing = true;
   _time = 0.0f;
-  if (!_registered) {
-    _registered = true;
-    AnimationSystem::Instance().Add(this);
+  if (!_system) {
+    _system = gameObject()->engine().Find<AnimationSystem>();
+    if (!_system) {
+      Log::Error("ParticleSystem of " + gameObject()->name() + ": no AnimationSystem is installed in this engine");
+      return;
+    }
+    _system->Add(this);
   }
 }
 
 void ParticleSystem::StopSelf() {
   _playing = false;
-  if (_registered) {
-    _registered = false;
-    AnimationSystem::Instance().Remove(this);
+  if (_system) {
+    _system->Remove(this);
+    _system = nullptr;
   }
 }
 

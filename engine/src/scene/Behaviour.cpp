@@ -1,6 +1,10 @@
 #include "engine/scene/Behaviour.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
+#include "scene/ObjectRegistry.h"
+#include "timing/RoutineScheduler.h"
 
 namespace engine {
 
@@ -12,40 +16,35 @@ Behaviour::~Behaviour() {
 }
 
 void Behaviour::SetEnabled(bool value) {
-  if (_enabled == value) return;
-  _enabled = value;
-  Engine* e = Engine::Current();
-  if (!e || !_awoken || IsMarkedForDestroy() || !gameObject()->activeInHierarchy()) return;
-  if (value)
-    e->CallEnable(this);
+  if (GameObject* go = gameObject())
+    go->engine().objects().SetEnabled(this, value);
   else
-    e->CallDisable(this);
+    _enabled = value;
 }
 
 bool Behaviour::isActiveAndEnabled() const { return _enabled && gameObject() && gameObject()->activeInHierarchy(); }
 
 Coroutine Behaviour::StartCoroutine(Routine routine) {
-  Engine* e = Engine::Current();
-  ENGINE_ASSERT(e != nullptr, "StartCoroutine needs a running engine");
+  ENGINE_ASSERT(gameObject() != nullptr, "StartCoroutine on a component without an object");
   if (_coroutines.size() >= _coroutinesCompactAt) {
     std::erase_if(_coroutines, [](auto& s) { return s->finished; });
     _coroutinesCompactAt = std::max<std::size_t>(8, 2 * _coroutines.size());
   }
-  return e->StartRoutine(this, std::move(routine));
+  return gameObject()->engine().routines().Start(this, std::move(routine));
 }
 
 void Behaviour::StopCoroutine(const Coroutine& coroutine) {
   auto state = coroutine._state.lock();
   if (!state || state->owner != this) return;
-  if (Engine* e = Engine::Current()) e->StopRoutine(state);
+  gameObject()->engine().routines().Stop(state);
 }
 
 void Behaviour::StopAllCoroutines() {
   if (_coroutines.empty()) return;
   std::vector<std::shared_ptr<detail::CoroutineState>> states;
   states.swap(_coroutines);
-  if (Engine* e = Engine::Current())
-    for (auto& s : states) e->StopRoutine(s);
+  auto& routines = gameObject()->engine().routines();
+  for (auto& s : states) routines.Stop(s);
 }
 
 bool Coroutine::running() const {

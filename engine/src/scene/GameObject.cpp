@@ -1,37 +1,41 @@
 #include "engine/scene/GameObject.h"
 
 #include "engine/Engine.h"
+#include "scene/ObjectRegistry.h"
 
 namespace engine {
+namespace {
+
+detail::ObjectRegistry& Objects(const char* what) {
+  Engine* e = Engine::Current();
+  ENGINE_ASSERT(e != nullptr, std::string(what) + " needs a running engine");
+  return e->objects();
+}
+
+}  // namespace
 
 GameObject::GameObject(std::string name) : Object(std::move(name)) {}
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
-  Engine* e = Engine::Current();
-  ENGINE_ASSERT(e != nullptr, "GameObject::Create needs a running engine");
-  return e->NewGameObject(std::move(name), parent, false);
+  return Objects("GameObject::Create").NewGameObject(std::move(name), parent, false);
 }
 
 GameObject* GameObject::CreateUI(std::string name, Transform* parent) {
-  Engine* e = Engine::Current();
-  ENGINE_ASSERT(e != nullptr, "GameObject::CreateUI needs a running engine");
-  return e->NewGameObject(std::move(name), parent, true);
+  return Objects("GameObject::CreateUI").NewGameObject(std::move(name), parent, true);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
-  Engine* e = Engine::Current();
-  ENGINE_ASSERT(e != nullptr, "AddComponent needs a running engine");
   ENGINE_ASSERT(!_marked, "AddComponent on a destroyed object");
   Component* c = component.get();
   c->_gameObject = this;
   _components.push_back(std::move(component));
-  e->OnComponentAttached(this, c);
+  _engine->objects().OnComponentAttached(this, c);
 }
 
 void GameObject::SetActive(bool value) {
   if (_activeSelf == value) return;
   _activeSelf = value;
-  if (Engine* e = Engine::Current()) e->RefreshActivity(this);
+  _engine->objects().RefreshActivity(this);
 }
 
 }  // namespace engine

@@ -1,56 +1,48 @@
 #include "engine/scene/Objects.h"
 
 #include "engine/Engine.h"
+#include "scene/ObjectRegistry.h"
+#include "scene/SceneRegistry.h"
 
 namespace engine {
+namespace {
+
+detail::ObjectRegistry& Objects() {
+  Engine* e = Engine::Current();
+  ENGINE_ASSERT(e != nullptr, "Instantiate needs a running engine");
+  return e->objects();
+}
+
+}  // namespace
 
 void Destroy(Object* obj) {
-  Engine* e = Engine::Current();
-  if (!e || !obj) return;
-  e->MarkForDestroy(obj);
+  if (Engine* e = Engine::Current()) e->objects().MarkForDestroy(obj);
 }
 
 void Destroy(Object* obj, float seconds) {
-  Engine* e = Engine::Current();
-  if (!e || !obj) return;
-  if (seconds <= 0.0f) {
-    e->MarkForDestroy(obj);
-    return;
-  }
-  e->_delayedDestroys.push_back({e->_time.time + seconds, Ref<Object>(obj)});
+  if (Engine* e = Engine::Current()) e->objects().DestroyAfter(obj, seconds);
 }
 
 void DontDestroyOnLoad(GameObject* obj) {
   Engine* e = Engine::Current();
   if (!e || !obj || obj->IsMarkedForDestroy()) return;
   if (obj->parentObject()) obj->transform()->SetParent(nullptr, true);
-  Scene* from = obj->scene();
-  Scene* to = e->_persistentScene.get();
-  if (from == to) return;
-  auto& roots = from->_roots;
-  for (auto it = roots.begin(); it != roots.end(); ++it) {
-    if (it->get() != obj) continue;
-    std::unique_ptr<GameObject> owned = std::move(*it);
-    roots.erase(it);
-    e->MoveToScene(obj, to);
-    to->_roots.push_back(std::move(owned));
-    return;
-  }
+  Scene* to = e->scenes().persistentScene();
+  if (obj->scene() == to) return;
+  e->objects().MoveRootToScene(obj, to);
 }
 
-GameObject* Instantiate(const Prefab& prefab) {
-  return Engine::Current()->InstantiatePrefab(prefab, nullptr);
-}
+GameObject* Instantiate(const Prefab& prefab) { return Objects().InstantiatePrefab(prefab, nullptr); }
 
 GameObject* Instantiate(const Prefab& prefab, Vector3 position, float rotation) {
-  return Engine::Current()->InstantiatePrefab(prefab, [&](GameObject* root) {
+  return Objects().InstantiatePrefab(prefab, [&](GameObject* root) {
     root->transform()->SetPosition(position);
     root->transform()->SetRotation(rotation);
   });
 }
 
 GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
-  return Engine::Current()->InstantiatePrefab(prefab, [&](GameObject* root) {
+  return Objects().InstantiatePrefab(prefab, [&](GameObject* root) {
     if (parent) root->transform()->SetParent(parent, false);
   });
 }

@@ -1,6 +1,7 @@
 #include "engine/scene/Prefab.h"
 
 #include "engine/Engine.h"
+#include "scene/SceneRegistry.h"
 
 namespace engine {
 
@@ -17,11 +18,7 @@ GameObject* Prefab::Template() const {
   if (_state->templ) return _state->templ.Get();
   Engine* e = Engine::Current();
   ENGINE_ASSERT(e != nullptr, "Prefab::Template needs a running engine");
-  // Built under the inactive holder, so nothing in it ever wakes or runs.
-  Scene* previous = e->_buildScene;
-  e->_buildScene = e->_templateScene.get();
-  GameObject* root = e->InstantiatePrefab(*this, [e](GameObject* r) { r->transform()->SetParent(e->_templateHolder->transform(), false); });
-  e->_buildScene = previous;
+  GameObject* root = e->scenes().BuildTemplate(*this);
   _state->templ = root;
   return root;
 }

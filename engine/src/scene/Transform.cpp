@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/Engine.h"
+#include "scene/ObjectRegistry.h"
 
 namespace engine {
 namespace {
@@ -89,28 +90,16 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Vector3 worldPos = position();
   float worldRot = rotation();
   Vector3 worldScale = lossyScale();
-
-  auto& from = e->OwnerList(go);
-  auto it = std::find_if(from.begin(), from.end(), [go](auto& p) { return p.get() == go; });
-  ENGINE_ASSERT(it != from.end(), "object missing from its owner");
-  std::unique_ptr<GameObject> owned = std::move(*it);
-  from.erase(it);
-
-  go->_parent = target;
-  if (target) {
-    e->MoveToScene(go, target->scene());
-    target->_children.push_back(std::move(owned));
-  } else {
-    go->scene()->_roots.push_back(std::move(owned));
-  }
-
+  auto& objects = e->objects();
+  objects.Reparent(go, target);
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     Vector3 ps = newParent ? newParent->lossyScale() : Vector3{1, 1, 1};
     _localScale = {SafeDiv(worldScale.x, ps.x), SafeDiv(worldScale.y, ps.y), SafeDiv(worldScale.z, ps.z)};
   }
-  e->RefreshActivity(go);
+  // Last, so that steps woken by the new parent see the object where it stays.
+  objects.RefreshActivity(go);
 }
 
 int Transform::childCount() const { return static_cast<int>(gameObject()->children().size()); }
@@ -123,8 +112,7 @@ Transform* Transform::GetChild(int index) const {
 
 int Transform::GetSiblingIndex() const {
   GameObject* go = gameObject();
-  Engine* e = Engine::Current();
-  auto& list = e->OwnerList(go);
+  auto& list = Engine::Current()->objects().OwnerList(go);
   for (std::size_t i = 0; i < list.size(); ++i)
     if (list[i].get() == go) return static_cast<int>(i);
   return -1;
@@ -132,7 +120,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetAsLastSibling() {
   GameObject* go = gameObject();
-  auto& list = Engine::Current()->OwnerList(go);
+  auto& list = Engine::Current()->objects().OwnerList(go);
   auto it = std::find_if(list.begin(), list.end(), [go](auto& p) { return p.get() == go; });
   if (it != list.end()) std::rotate(it, it + 1, list.end());
 }

@@ -1,13 +1,15 @@
 #include "engine/timing/Task.h"
 
 #include "engine/Engine.h"
+#include "timing/Clock.h"
+#include "timing/TaskQueue.h"
 
 namespace engine {
 
 void NextFrame::await_suspend(std::coroutine_handle<> h) const {
   Engine* e = Engine::Current();
   ENGINE_ASSERT(e != nullptr, "NextFrame needs a running engine");
-  e->PostNextFrame(h);
+  e->tasks().PostNextFrame(h);
 }
 
 Task<> Delay(int milliseconds) {
@@ -15,13 +17,13 @@ Task<> Delay(int milliseconds) {
   Engine* e = Engine::Current();
   ENGINE_ASSERT(e != nullptr, "Delay needs a running engine");
   struct TimerAwaiter {
-    Engine* engine;
+    detail::TaskQueue* tasks;
     double deadline;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const { engine->_timers.push_back({deadline, h}); }
+    void await_suspend(std::coroutine_handle<> h) const { tasks->AddTimer(deadline, h); }
     void await_resume() const noexcept {}
   };
-  co_await TimerAwaiter{e, e->Realtime() + milliseconds / 1000.0};
+  co_await TimerAwaiter{&e->tasks(), e->clock().Realtime() + milliseconds / 1000.0};
 }
 
 }  // namespace engine

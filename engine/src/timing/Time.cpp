@@ -1,26 +1,27 @@
 #include "engine/timing/Time.h"
 
 #include "engine/Engine.h"
+#include "timing/Clock.h"
 
 namespace engine {
 namespace {
 
-Engine& Current() {
+detail::Clock& Clock() {
   Engine* e = Engine::Current();
   ENGINE_ASSERT(e != nullptr, "Time needs a running engine");
-  return *e;
+  return e->clock();
 }
 
 }  // namespace
 
-float Time::deltaTime() { return Current()._time.deltaTime; }
-float Time::unscaledDeltaTime() { return Current()._time.unscaledDeltaTime; }
-float Time::timeScale() { return Current()._time.timeScale; }
-void Time::SetTimeScale(float scale) { Current()._time.timeScale = scale < 0.0f ? 0.0f : scale; }
-float Time::time() { return Current()._time.time; }
-float Time::unscaledTime() { return Current()._time.unscaledTime; }
-unsigned long long Time::frameCount() { return Current()._time.frameCount; }
-double Time::realtimeSinceStartup() { return Current().Realtime(); }
-float Time::maximumDeltaTime() { return Current()._config.maximumDeltaTime; }
+float Time::deltaTime() { return Clock().deltaTime(); }
+float Time::unscaledDeltaTime() { return Clock().unscaledDeltaTime(); }
+float Time::timeScale() { return Clock().timeScale(); }
+void Time::SetTimeScale(float scale) { Clock().SetTimeScale(scale); }
+float Time::time() { return static_cast<float>(Clock().time()); }
+float Time::unscaledTime() { return static_cast<float>(Clock().unscaledTime()); }
+unsigned long long Time::frameCount() { return Clock().frameCount(); }
+double Time::realtimeSinceStartup() { return Clock().Realtime(); }
+float Time::maximumDeltaTime() { return Clock().maximumDeltaTime(); }
 
 }  // namespace engine

@@ -92,6 +92,7 @@ std::vector<float> RunSwarm(bool useIndex) {
   std::vector<float> trace;
   {
     engine::Engine engine;
+    testing_support::InstallHeadlessSystems(engine);
     AntTuning tuning{.maxSpeed = 1.5f, .seekForce = 3, .seekRadius = 0.5f, .avoidForce = 2, .avoidRadius = 0.45f,
                      .attackRadius = 0.3f};
     std::vector<Colony*> colonies;

@@ -35,9 +35,6 @@ class TriggerLog : public Behaviour {
 
 class Physics2DTest : public testing_support::EngineFixture {
  protected:
-  Physics2DTest() { Physics2D::ResetSettings(); }
-  ~Physics2DTest() override { Physics2D::ResetSettings(); }
-
   BoxCollider2D* Box(const std::string& name, Vector2 at, Vector2 size = {1, 1}, bool trigger = false) {
     auto* go = GameObject::Create(name);
     go->transform()->SetPosition(at);

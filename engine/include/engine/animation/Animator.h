@@ -22,6 +22,8 @@ namespace engine {
 
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
 
+class AnimationSystem;
+
 class Animator final : public Behaviour {
  public:
   ~Animator() override;
@@ -96,7 +98,7 @@ class Animator final : public Behaviour {
   bool _fresh = false;  // entered at time 0 and not stepped yet: an event at 0 is still due
   bool _keepStateOnDisable = false;
   std::uint64_t _generation = 0;  // bumped on every state change and controller change
-  bool _registered = false;
+  AnimationSystem* _system = nullptr;  // while enabled
 };
 
 }  // namespace engine

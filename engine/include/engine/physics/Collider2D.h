@@ -1,7 +1,7 @@
 #pragma once
-// Base of the 2D colliders. A collider takes part in the physics service while it is enabled on an
-// active object: its shape follows its transform (position, z rotation, lossy scale) and the
-// service reports trigger contacts with OnTriggerEnter2D on both objects of a new overlapping
+// Base of the 2D colliders: the shape's data, and calls into the engine's PhysicsWorld2D. A
+// collider takes part in the physics system while it is enabled on an active object: its shape
+// follows its transform (position, z rotation, lossy scale) and the system reports trigger contacts with OnTriggerEnter2D on both objects of a new overlapping
 // pair in which at least one collider is a trigger. Pairs of two solid colliders are not
 // reported: bodies are moved by position and nothing resolves collisions.
 #include <cstdint>
@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class PhysicsWorld2D;
 class Rigidbody2D;
 
 namespace detail {
@@ -49,7 +50,8 @@ class Collider2D : public Behaviour {
   friend class PhysicsWorld2D;
   bool _isTrigger = false;
   Vector2 _offset{};
-  detail::ColliderEntry* _entry = nullptr;  // the service's record while registered
+  PhysicsWorld2D* _world = nullptr;         // while registered
+  detail::ColliderEntry* _entry = nullptr;  // the world's record while registered
 };
 
 }  // namespace engine

@@ -1,13 +1,9 @@
 #pragma once
-// Settings of the 2D physics service: gravity, layer names and the layer collision matrix.
-// They belong to the process, like project settings, and survive engines and scene loads;
-// ResetSettings restores the defaults.
+// Settings of the current engine's 2D physics system (PhysicsWorld2D): gravity, layer names and
+// the layer collision matrix. They belong to that engine's world and survive its scene loads; a
+// new engine starts from the defaults, and ResetSettings restores them.
 //
-// The service itself runs in the engine's physics phase (after input, before UI events and
-// Update) whenever a collider or a body is enabled: it integrates the bodies that have a velocity
-// or gravity, moves the colliders' broad-phase proxies to their transforms, finds the pairs that
-// began to overlap and calls OnTriggerEnter2D on both objects of each, re-checking both before
-// every call.
+// The system runs in the engine's physics phase (after input, before UI events and Update).
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -19,7 +15,7 @@ namespace engine {
 
 class Physics2D {
  public:
-  static constexpr int kLayerCount = 32;
+  static constexpr int kLayerCount = 32;  // the same as PhysicsWorld2D::kLayerCount
 
   static Vector2 gravity();
   static void SetGravity(Vector2 value);
@@ -39,9 +35,9 @@ class Physics2D {
 
   static void ResetSettings();
 
-  // Colliders currently in the service (enabled on active objects), for tests and diagnostics.
+  // Colliders currently in the world (enabled on active objects), for tests and diagnostics.
   static std::size_t colliderCount();
-  // Overlapping pairs currently known to the service.
+  // Overlapping pairs currently known to the world.
   static std::size_t contactCount();
 };
 

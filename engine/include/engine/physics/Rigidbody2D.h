@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class PhysicsWorld2D;
+
 enum class RigidbodyType2D { Dynamic, Kinematic, Static };
 
 class Rigidbody2D final : public Behaviour {
@@ -38,7 +40,7 @@ class Rigidbody2D final : public Behaviour {
   float _gravityScale = 1.0f;
   float _drag = 0.0f;
   RigidbodyType2D _bodyType = RigidbodyType2D::Dynamic;
-  bool _registered = false;
+  PhysicsWorld2D* _world = nullptr;  // while registered
 };
 
 }  // namespace engine

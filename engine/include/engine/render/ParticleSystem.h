@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class AnimationSystem;
+
 class ParticleSystem final : public Behaviour {
  public:
   ~ParticleSystem() override;
@@ -47,7 +49,7 @@ class ParticleSystem final : public Behaviour {
   float _duration = 5.0f;
   bool _playOnAwake = true;
   bool _useUnscaledTime = false;
-  bool _registered = false;
+  AnimationSystem* _system = nullptr;  // while playing
 };
 
 }  // namespace engine

@@ -10,6 +10,10 @@
 namespace engine {
 
 class Collider2D;
+namespace detail {
+class ObjectRegistry;
+class RoutineScheduler;
+}  // namespace detail
 
 class Behaviour : public Component {
  public:
@@ -37,8 +41,8 @@ class Behaviour : public Component {
   virtual void OnTriggerEnter2D(Collider2D* other) { (void)other; }
 
  private:
-  friend class Engine;
-  friend class GameObject;
+  friend class detail::ObjectRegistry;
+  friend class detail::RoutineScheduler;
 
   bool _enabled = true;
   bool _awoken = false;

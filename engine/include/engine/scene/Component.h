@@ -6,6 +6,9 @@ namespace engine {
 
 class GameObject;
 class Transform;
+namespace detail {
+class ObjectRegistry;
+}  // namespace detail
 
 class Component : public Object {
  public:
@@ -19,7 +22,7 @@ class Component : public Object {
 
  private:
   friend class GameObject;
-  friend class Engine;
+  friend class detail::ObjectRegistry;
   GameObject* _gameObject = nullptr;
   std::size_t _typeBucket = static_cast<std::size_t>(-1);  // engine's by-type index
   std::size_t _typeSlot = 0;

@@ -10,7 +10,11 @@
 
 namespace engine {
 
+class Engine;
 class Scene;
+namespace detail {
+class ObjectRegistry;
+}  // namespace detail
 
 class GameObject final : public Object {
  public:
@@ -23,6 +27,8 @@ class GameObject final : public Object {
 
   Transform* transform() const { return _transform; }
   Scene* scene() const { return _scene; }
+  // The engine this object lives in; its systems are found there.
+  Engine& engine() const { return *_engine; }
 
   bool activeSelf() const { return _activeSelf; }
   bool activeInHierarchy() const { return _activeInHierarchy; }
@@ -73,10 +79,7 @@ class GameObject final : public Object {
   GameObject* parentObject() const { return _parent; }
 
  private:
-  friend class Engine;
-  friend class Transform;
-  friend class Scene;
-  friend class SceneManager;
+  friend class detail::ObjectRegistry;
   explicit GameObject(std::string name);
   void Attach(std::unique_ptr<Component> component);
 
@@ -93,6 +96,7 @@ class GameObject final : public Object {
   std::vector<std::unique_ptr<GameObject>> _children;
   GameObject* _parent = nullptr;
   Scene* _scene = nullptr;
+  Engine* _engine = nullptr;
   bool _activeSelf = true;
   bool _activeInHierarchy = true;
   bool _freeing = false;       // in the destroy sweep pass that frees it

@@ -14,6 +14,7 @@ namespace engine {
 class Object;
 
 namespace detail {
+class ObjectRegistry;
 struct LifeBlock {
   Object* object = nullptr;  // cleared when the object is freed
 };
@@ -34,7 +35,7 @@ class Object {
   explicit Object(std::string name = {});
 
  private:
-  friend class Engine;
+  friend class detail::ObjectRegistry;
   friend class GameObject;
   template <typename T>
   friend class Ref;

@@ -10,6 +10,10 @@
 
 namespace engine {
 
+namespace detail {
+class ObjectRegistry;
+}  // namespace detail
+
 class Prefab {
  public:
   using Builder = std::function<GameObject*()>;  // returns the new hierarchy's root
@@ -27,7 +31,7 @@ class Prefab {
   }
 
  private:
-  friend class Engine;
+  friend class detail::ObjectRegistry;
   struct State {
     std::string name;
     Builder builder;

@@ -7,6 +7,10 @@
 namespace engine {
 
 class GameObject;
+namespace detail {
+class ObjectRegistry;
+class SceneRegistry;
+}  // namespace detail
 
 enum class LoadSceneMode { Single, Additive };
 
@@ -24,11 +28,8 @@ class Scene {
   Scene& operator=(const Scene&) = delete;
 
  private:
-  friend class Engine;
-  friend class GameObject;
-  friend class Transform;
-  friend class SceneManager;
-  friend void DontDestroyOnLoad(GameObject*);
+  friend class detail::ObjectRegistry;
+  friend class detail::SceneRegistry;
   std::string _name;
   int _buildIndex;
   bool _loaded = false;

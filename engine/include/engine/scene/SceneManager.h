@@ -10,6 +10,10 @@
 
 namespace engine {
 
+namespace detail {
+class SceneRegistry;
+}  // namespace detail
+
 // Progress of an asynchronous load: 0 when asked, 0.9 once "loaded" (the frame after), then the
 // scene is built at the end of the first frame in which allowSceneActivation is true.
 class AsyncOperation {
@@ -20,8 +24,7 @@ class AsyncOperation {
   Event<AsyncOperation&> completed;
 
  private:
-  friend class SceneManager;
-  friend class Engine;
+  friend class detail::SceneRegistry;
   float _progress = 0.0f;
   bool _done = false;
   int _sceneIndex = 0;

@@ -42,6 +42,7 @@ struct PredicateWait {
 using RoutineWait = std::variant<NextFrameWait, SecondsWait, PredicateWait>;
 
 struct CoroutineState;
+class RoutineScheduler;
 
 }  // namespace detail
 
@@ -108,7 +109,7 @@ class Routine {
 
  private:
   friend struct detail::CoroutineState;
-  friend class Engine;
+  friend class detail::RoutineScheduler;
   explicit Routine(Handle h) : _handle(h) {}
   void Release() {
     if (_handle) _handle.destroy();
@@ -134,7 +135,7 @@ class Coroutine {
 
  private:
   friend class Behaviour;
-  friend class Engine;
+  friend class detail::RoutineScheduler;
   explicit Coroutine(std::weak_ptr<detail::CoroutineState> s) : _state(std::move(s)) {}
   std::weak_ptr<detail::CoroutineState> _state;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// The physics service behind Physics2D, Collider2D and Rigidbody2D: one per process, hooked into
-// the current engine's physics phase while anything is registered.
+// The Box2D backend of PhysicsWorld2D, installed in an engine by whoever assembles it:
+//   engine.Install<PhysicsWorld2D>(std::make_unique<Box2DPhysicsWorld2D>());
+// It has no platform side, so headless runs use it too.
 //
 // Each collider has a proxy in Box2D's broad-phase tree of its layer; a collider whose pose
 // changed since the last step moves its proxy and queries the trees of the layers it collides
@@ -19,14 +20,13 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Vector2.h"
-#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsWorld2D.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
 
 class Collider2D;
 class Rigidbody2D;
-class Engine;
 
 namespace detail {
 
@@ -48,49 +48,39 @@ struct ColliderEntry {
 
 }  // namespace detail
 
-class PhysicsWorld2D {
+class Box2DPhysicsWorld2D final : public PhysicsWorld2D {
  public:
-  static PhysicsWorld2D& Instance();
+  Box2DPhysicsWorld2D() = default;
 
-  void Register(Collider2D* collider);
-  void Unregister(Collider2D* collider);
-  void Register(Rigidbody2D* body);
-  void Unregister(Rigidbody2D* body);
+  void Step(Phase phase) override;
+  void Register(Collider2D* collider) override;
+  void Unregister(Collider2D* collider) override;
+  void Register(Rigidbody2D* body) override;
+  void Unregister(Rigidbody2D* body) override;
+  bool IsTouching(const Collider2D& a, const Collider2D& b) const override;
+  std::size_t colliderCount() const override { return _colliders.size(); }
+  std::size_t contactCount() const override { return _pairs.size(); }
 
   // Builds the Box2D shape and transform of a collider as it stands now.
   static void BuildShape(const Collider2D& collider, b2PolygonShape& shape, b2Transform& xf);
 
-  std::size_t colliderCount() const { return _colliders.size(); }
-  std::size_t contactCount() const { return _pairs.size(); }
-
-  Vector2 gravity{0.0f, -9.81f};
-  std::array<std::string, Physics2D::kLayerCount> layerNames;
-  std::array<std::uint32_t, Physics2D::kLayerCount> collisionMasks;
-  void ResetSettings();
-
  private:
-  PhysicsWorld2D();
   struct Enter {
     Ref<Collider2D> a, b;
   };
 
-  void Step();
   void Integrate(float dt);
   bool Sync(detail::ColliderEntry& e);
   void Query(detail::ColliderEntry& e);
   void RemovePair(detail::ColliderEntry& a, detail::ColliderEntry& b);
   void Deliver(const Ref<Collider2D>& target, const Ref<Collider2D>& other);
   b2DynamicTree& Tree(int layer);
-  void Hook();
-  void UnhookIfIdle();
 
   std::vector<std::unique_ptr<detail::ColliderEntry>> _colliders;  // registration order
   std::vector<Rigidbody2D*> _bodies;
-  std::array<std::unique_ptr<b2DynamicTree>, Physics2D::kLayerCount> _trees;
+  std::array<std::unique_ptr<b2DynamicTree>, kLayerCount> _trees;
   std::unordered_set<std::uint64_t> _pairs;
   std::uint32_t _nextId = 1;
-  Engine* _engine = nullptr;
-  CallbackToken _token = 0;
   bool _stepping = false;
 
   // Scratch, kept to avoid allocating per step.

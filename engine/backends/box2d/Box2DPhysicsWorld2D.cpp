@@ -1,4 +1,4 @@
-#include "PhysicsWorld2D.h"
+#include "Box2DPhysicsWorld2D.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,60 +37,29 @@ struct QueryCollector {
 
 }  // namespace
 
-PhysicsWorld2D& PhysicsWorld2D::Instance() {
-  static PhysicsWorld2D world;
-  return world;
-}
-
-PhysicsWorld2D::PhysicsWorld2D() { ResetSettings(); }
-
-void PhysicsWorld2D::ResetSettings() {
-  gravity = {0.0f, -9.81f};
-  layerNames = {};
-  layerNames[0] = "Default";
-  layerNames[1] = "TransparentFX";
-  layerNames[2] = "Ignore Raycast";
-  layerNames[4] = "Water";
-  layerNames[5] = "UI";
-  collisionMasks.fill(0xFFFFFFFFu);
-}
-
-b2DynamicTree& PhysicsWorld2D::Tree(int layer) {
+b2DynamicTree& Box2DPhysicsWorld2D::Tree(int layer) {
   auto& t = _trees[static_cast<std::size_t>(layer)];
   if (!t) t = std::make_unique<b2DynamicTree>();
   return *t;
 }
 
-void PhysicsWorld2D::Hook() {
-  Engine* e = Engine::Current();
-  if (!e || (_engine == e && _token != 0)) return;
-  _engine = e;
-  _token = e->AddSystem(Phase::Physics, [this] { Step(); });
-}
-
-void PhysicsWorld2D::UnhookIfIdle() {
-  if (!_colliders.empty() || !_bodies.empty()) return;
-  if (_token != 0 && Engine::Current() == _engine && _engine) _engine->RemoveSystem(_token);
-  _token = 0;
-  _engine = nullptr;
-}
-
-void PhysicsWorld2D::Register(Collider2D* collider) {
-  if (collider->_entry) return;
+void Box2DPhysicsWorld2D::Register(Collider2D* collider) {
+  if (EntryOf(*collider)) return;
   auto entry = std::make_unique<detail::ColliderEntry>();
   entry->collider = collider;
   entry->ref = collider;
   entry->id = _nextId++;
   entry->index = _colliders.size();
-  collider->_entry = entry.get();
+  EntryOf(*collider) = entry.get();
+  SetWorld(*collider, this);
   _colliders.push_back(std::move(entry));
-  Hook();
 }
 
-void PhysicsWorld2D::Unregister(Collider2D* collider) {
-  detail::ColliderEntry* e = collider->_entry;
+void Box2DPhysicsWorld2D::Unregister(Collider2D* collider) {
+  detail::ColliderEntry* e = EntryOf(*collider);
   if (!e) return;
-  collider->_entry = nullptr;
+  EntryOf(*collider) = nullptr;
+  SetWorld(*collider, nullptr);
   while (!e->partners.empty()) RemovePair(*e, *e->partners.back());
   if (e->proxy != b2_nullNode) Tree(e->layer).DestroyProxy(e->proxy);
   std::size_t i = e->index;
@@ -99,24 +68,29 @@ void PhysicsWorld2D::Unregister(Collider2D* collider) {
     _colliders[i]->index = i;
   }
   _colliders.pop_back();
-  UnhookIfIdle();
 }
 
-void PhysicsWorld2D::Register(Rigidbody2D* body) {
-  if (body->_registered) return;
-  body->_registered = true;
+void Box2DPhysicsWorld2D::Register(Rigidbody2D* body) {
+  if (IsRegistered(*body)) return;
+  SetWorld(*body, this);
   _bodies.push_back(body);
-  Hook();
 }
 
-void PhysicsWorld2D::Unregister(Rigidbody2D* body) {
-  if (!body->_registered) return;
-  body->_registered = false;
+void Box2DPhysicsWorld2D::Unregister(Rigidbody2D* body) {
+  if (!IsRegistered(*body)) return;
+  SetWorld(*body, nullptr);
   std::erase(_bodies, body);
-  UnhookIfIdle();
 }
 
-void PhysicsWorld2D::BuildShape(const Collider2D& collider, b2PolygonShape& shape, b2Transform& xf) {
+bool Box2DPhysicsWorld2D::IsTouching(const Collider2D& a, const Collider2D& b) const {
+  b2PolygonShape sa, sb;
+  b2Transform xa, xb;
+  BuildShape(a, sa, xa);
+  BuildShape(b, sb, xb);
+  return b2TestOverlap(&sa, 0, &sb, 0, xa, xb);
+}
+
+void Box2DPhysicsWorld2D::BuildShape(const Collider2D& collider, b2PolygonShape& shape, b2Transform& xf) {
   const Transform* t = collider.transform();
   Vector3 p = t->position();
   Vector3 s = t->lossyScale();
@@ -129,7 +103,7 @@ void PhysicsWorld2D::BuildShape(const Collider2D& collider, b2PolygonShape& shap
   xf.Set(b2Vec2(p.x, p.y), t->rotation() * kDegToRad);
 }
 
-void PhysicsWorld2D::Step() {
+void Box2DPhysicsWorld2D::Step(Phase) {
   if (_stepping) return;
   _stepping = true;
   Integrate(Time::deltaTime());
@@ -144,35 +118,35 @@ void PhysicsWorld2D::Step() {
   if (_enters.empty()) return;
   std::vector<Enter> enters;
   enters.swap(_enters);
-  if (_engine) _engine->RunPendingStarts();
+  engine().RunPendingStarts();
   for (const Enter& enter : enters) {
     Deliver(enter.a, enter.b);
     Deliver(enter.b, enter.a);
   }
 }
 
-void PhysicsWorld2D::Integrate(float dt) {
+void Box2DPhysicsWorld2D::Integrate(float dt) {
   if (dt <= 0.0f) return;
   for (Rigidbody2D* b : _bodies) {
-    if (b->_bodyType == RigidbodyType2D::Static || !b->isActiveAndEnabled()) continue;
-    Vector2 v = b->_velocity;
-    if (b->_bodyType == RigidbodyType2D::Dynamic) {
-      v += gravity * (b->_gravityScale * dt);
-      if (b->_drag > 0.0f) v *= 1.0f / (1.0f + dt * b->_drag);
+    if (b->bodyType() == RigidbodyType2D::Static || !b->isActiveAndEnabled()) continue;
+    Vector2 v = b->velocity();
+    if (b->bodyType() == RigidbodyType2D::Dynamic) {
+      v += gravity * (b->gravityScale() * dt);
+      if (b->drag() > 0.0f) v *= 1.0f / (1.0f + dt * b->drag());
     }
-    b->_velocity = v;
+    b->SetVelocity(v);
     if (v.x != 0.0f || v.y != 0.0f) b->SetPosition(b->position() + v * dt);
   }
 }
 
-bool PhysicsWorld2D::Sync(detail::ColliderEntry& e) {
+bool Box2DPhysicsWorld2D::Sync(detail::ColliderEntry& e) {
   const Collider2D& c = *e.collider;
   const Transform* t = c.transform();
   Vector3 p = t->position();
   float rotation = t->rotation();
   Vector3 s = t->lossyScale();
   detail::ColliderShape local = c.LocalShape();
-  int layer = std::clamp(c.gameObject()->layer(), 0, Physics2D::kLayerCount - 1);
+  int layer = std::clamp(c.gameObject()->layer(), 0, kLayerCount - 1);
   bool placed = e.proxy != b2_nullNode;
   if (placed && layer == e.layer && p.x == e.x && p.y == e.y && rotation == e.rotation && s.x == e.scaleX &&
       s.y == e.scaleY && local.center == e.center && local.size == e.size)
@@ -196,10 +170,10 @@ bool PhysicsWorld2D::Sync(detail::ColliderEntry& e) {
   return true;
 }
 
-void PhysicsWorld2D::Query(detail::ColliderEntry& a) {
+void Box2DPhysicsWorld2D::Query(detail::ColliderEntry& a) {
   _found.clear();
   std::uint32_t mask = collisionMasks[static_cast<std::size_t>(a.layer)];
-  for (int layer = 0; layer < Physics2D::kLayerCount; ++layer) {
+  for (int layer = 0; layer < kLayerCount; ++layer) {
     const auto& tree = _trees[static_cast<std::size_t>(layer)];
     if (!tree || !(mask & (1u << layer))) continue;
     std::size_t first = _found.size();
@@ -227,17 +201,17 @@ void PhysicsWorld2D::Query(detail::ColliderEntry& a) {
   }
 }
 
-void PhysicsWorld2D::RemovePair(detail::ColliderEntry& a, detail::ColliderEntry& b) {
+void Box2DPhysicsWorld2D::RemovePair(detail::ColliderEntry& a, detail::ColliderEntry& b) {
   _pairs.erase(PairKey(a.id, b.id));
   std::erase(a.partners, &b);
   std::erase(b.partners, &a);
 }
 
-void PhysicsWorld2D::Deliver(const Ref<Collider2D>& target, const Ref<Collider2D>& other) {
+void Box2DPhysicsWorld2D::Deliver(const Ref<Collider2D>& target, const Ref<Collider2D>& other) {
   Collider2D* t = target.Get();
   Collider2D* o = other.Get();
-  if (!Reachable(t) || !Reachable(o) || !_engine) return;
-  _engine->SendTriggerEnter(t->gameObject(), o);
+  if (!Reachable(t) || !Reachable(o)) return;
+  engine().SendTriggerEnter(t->gameObject(), o);
 }
 
 }  // namespace engine
