@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
+#include <type_traits>
 #include <set>
 #include <unordered_set>
 
@@ -44,7 +46,7 @@ TEST(RandomTest, SeedingRepeatsTheSequence) {
 }
 
 TEST(EventTest, RaiseRunsOverTheHandlersPresentWhenItStarted) {
-  Event<int> e;
+  Signal<int> e;
   std::vector<std::string> calls;
   CallbackToken second = 0;
   e.Subscribe([&](int v) {
@@ -59,6 +61,29 @@ TEST(EventTest, RaiseRunsOverTheHandlersPresentWhenItStarted) {
   e.Raise(2);
   EXPECT_EQ(calls, (std::vector<std::string>{"first 2", "added late"}));
   EXPECT_FALSE(e.Unsubscribe(second));
+}
+
+TEST(EventTest, AConnectionUnsubscribesWhenItGoesWhicheverGoesFirst) {
+  int calls = 0;
+  auto signal = std::make_unique<Signal<>>();
+  Event<>& event = *signal;  // what subscribers see: no Raise
+  {
+    Connection c = event.Connect([&] { ++calls; });
+    EXPECT_TRUE(c.connected());
+    signal->Raise();
+    Connection moved = std::move(c);
+    EXPECT_FALSE(c.connected());
+    signal->Raise();
+  }
+  signal->Raise();
+  EXPECT_EQ(calls, 2);
+  EXPECT_TRUE(event.empty());
+
+  Connection outlives = event.Connect([&] { ++calls; });
+  signal.reset();
+  outlives.Disconnect();  // the event is gone: nothing to do, nothing freed twice
+  EXPECT_FALSE(outlives.connected());
+  static_assert(!std::is_copy_constructible_v<Connection>);
 }
 
 TEST(EventTest, ActionCombinesAndRemovesByToken) {

@@ -81,7 +81,7 @@ TEST_P(DestroyTiming, NoCallsAfterMarkAndDeadAfterSweep) {
   auto* killer = MakeProbe(journal, "killer");
   auto* victim = MakeProbe(journal, "victim");
   Ref<Probe> ref = victim;
-  Event<> raised;
+  Signal<> raised;
   bool checkedAlive = false;
   auto mark = [&] {
     Destroy(victim->gameObject());

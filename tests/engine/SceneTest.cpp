@@ -79,7 +79,7 @@ TEST_F(SceneTest, AsyncLoadReportsProgressAndWaitsForActivation) {
   auto op = SceneManager::LoadSceneAsync(gameScene);
   op->allowSceneActivation = false;
   int completed = 0;
-  op->completed.Subscribe([&](AsyncOperation&) { ++completed; });
+  op->completed().Subscribe([&](AsyncOperation&) { ++completed; });
   EXPECT_FLOAT_EQ(op->progress(), 0.0f);
   Frame();
   EXPECT_FLOAT_EQ(op->progress(), 0.9f);

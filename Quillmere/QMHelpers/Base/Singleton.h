@@ -42,7 +42,7 @@ class Singleton : public engine::Behaviour {
     if (!DontDestroy()) return;
     // The handler holds a Ref: a survivor destroyed later must not be called into.
     engine::Ref<Singleton> ref(this);
-    _sceneLoadedToken = engine::SceneManager::sceneLoaded().Subscribe([ref](engine::Scene& scene, engine::LoadSceneMode mode) {
+    _sceneLoaded = engine::SceneManager::sceneLoaded().Connect([ref](engine::Scene& scene, engine::LoadSceneMode mode) {
       if (ref) ref.Get()->OnSceneChange(scene, mode);
     });
     if (transform()->parent()) transform()->SetParent(nullptr, true);
@@ -55,15 +55,14 @@ class Singleton : public engine::Behaviour {
 
   // Overrides call this too.
   void OnDestroy() override {
-    if (_sceneLoadedToken != 0 && engine::Engine::Current()) engine::SceneManager::sceneLoaded().Unsubscribe(_sceneLoadedToken);
-    _sceneLoadedToken = 0;
+    _sceneLoaded.Disconnect();
   }
 
  private:
   void OnSceneChange(engine::Scene&, engine::LoadSceneMode) { OnSceneChange(); }
 
   static inline engine::Ref<T> _instance;
-  engine::CallbackToken _sceneLoadedToken = 0;
+  engine::Connection _sceneLoaded;  // of a persistent instance
 };
 
 }  // namespace Quillmere::QMHelpers::Base

@@ -102,7 +102,7 @@ class Colony : public engine::Behaviour {
  private:
   void ValidateAntTemplate() const;
 
-  engine::Event<> _onColonyWipe;
+  engine::Signal<> _onColonyWipe;
   int _initialAntCount = 1;
   int _antLimit = 10;
   int _powerIndicateLimit = 3;

@@ -100,7 +100,7 @@ void SoundManager::PauseTrack(SoundTrack track, float volume) {
   ForgetFinished();
   for (const Voice& v : _voices)
     if (track == SoundTrack::Master || v.track == track) _device->Pause(v.voice);
-  OnPauseTrack.Raise(track, volume);
+  _onPauseTrack.Raise(track, volume);
 }
 
 void SoundManager::PlayTrack(SoundTrack track, float volume) {
@@ -111,7 +111,7 @@ void SoundManager::PlayTrack(SoundTrack track, float volume) {
     // A voice stays paused while the other track it depends on is still paused.
     if (affected && !State(v.track).paused && !State(SoundTrack::Master).paused) _device->Resume(v.voice);
   }
-  OnPlayTrack.Raise(track, volume);
+  _onPlayTrack.Raise(track, volume);
 }
 
 void SoundManager::SaveTrack(SoundTrack track) {

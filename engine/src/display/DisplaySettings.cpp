@@ -5,19 +5,19 @@ namespace engine {
 void DisplaySettings::SetSleepTimeout(int value) {
   if (value == _sleepTimeout) return;
   _sleepTimeout = value;
-  OnChanged.Raise();
+  _onChanged.Raise();
 }
 
 void DisplaySettings::SetVSyncCount(int value) {
   if (value == _vSyncCount) return;
   _vSyncCount = value;
-  OnChanged.Raise();
+  _onChanged.Raise();
 }
 
 void DisplaySettings::SetTargetFrameRate(int value) {
   if (value == _targetFrameRate) return;
   _targetFrameRate = value;
-  OnChanged.Raise();
+  _onChanged.Raise();
 }
 
 }  // namespace engine

@@ -148,7 +148,7 @@ void SceneRegistry::ProcessPendingLoads() {
       PerformLoad(load.index, load.mode);
       op._progress = 1.0f;
       op._done = true;
-      op.completed.Raise(op);
+      op._completed.Raise(op);
     }
   }
 }

@@ -73,7 +73,7 @@ class SceneRegistry {
   std::vector<PendingLoad> _pendingLoads;  // asked for during a frame
   std::vector<PendingLoad> _waitingLoads;  // asked for outside a frame during another load
   int _loading = 0;                        // loads being built or woken right now
-  Event<Scene&, LoadSceneMode> _sceneLoaded;
+  Signal<Scene&, LoadSceneMode> _sceneLoaded;
 };
 
 }  // namespace engine::detail

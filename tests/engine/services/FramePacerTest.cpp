@@ -37,7 +37,7 @@ TEST(FramePacerTest, NoTargetMeansNoWait) {
 TEST(DisplaySettingsTest, ChangesAreAnnouncedOnce) {
   DisplaySettings display;
   int changes = 0;
-  display.OnChanged.Subscribe([&] { ++changes; });
+  display.OnChanged().Subscribe([&] { ++changes; });
   display.SetTargetFrameRate(60);
   display.SetTargetFrameRate(60);
   display.SetVSyncCount(0);

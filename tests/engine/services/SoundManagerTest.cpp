@@ -75,8 +75,8 @@ TEST_F(SoundManagerTest, PausingTheMasterTrackPausesEveryVoiceAndRaisesTheEvent)
   sound->Play(kClick, On(SoundTrack::Effects, 1.0f));
   sound->Play(kClick, On(SoundTrack::UI, 1.0f));
   std::vector<std::pair<SoundTrack, float>> paused, played;
-  sound->OnPauseTrack.Subscribe([&](SoundTrack t, float v) { paused.emplace_back(t, v); });
-  sound->OnPlayTrack.Subscribe([&](SoundTrack t, float v) { played.emplace_back(t, v); });
+  sound->OnPauseTrack().Subscribe([&](SoundTrack t, float v) { paused.emplace_back(t, v); });
+  sound->OnPlayTrack().Subscribe([&](SoundTrack t, float v) { played.emplace_back(t, v); });
 
   sound->PauseTrack(SoundTrack::Master, 1.0f);
   EXPECT_TRUE(device->voice(1).paused);

@@ -48,8 +48,8 @@ class SoundManager {
   void PlayTrack(SoundTrack track, float volume);
   void PauseTrack(SoundTrack track, float volume);
   bool IsPaused(SoundTrack track) const;
-  Event<SoundTrack, float> OnPlayTrack;
-  Event<SoundTrack, float> OnPauseTrack;
+  Event<SoundTrack, float>& OnPlayTrack() { return _onPlayTrack; }
+  Event<SoundTrack, float>& OnPauseTrack() { return _onPauseTrack; }
 
   // Writes the mute states and volumes of every track to the store (changes are also saved as
   // they are made).
@@ -58,6 +58,8 @@ class SoundManager {
   AudioDevice& device() { return *_device; }
 
  private:
+  Signal<SoundTrack, float> _onPlayTrack;
+  Signal<SoundTrack, float> _onPauseTrack;
   struct TrackState {
     bool muted = false;
     bool paused = false;

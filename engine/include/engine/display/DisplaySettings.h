@@ -22,9 +22,10 @@ class DisplaySettings {
   void SetTargetFrameRate(int value);
 
   // Raised after any of the three changes value.
-  Event<> OnChanged;
+  Event<>& OnChanged() { return _onChanged; }
 
  private:
+  Signal<> _onChanged;
   int _sleepTimeout = kSystemSetting;
   int _vSyncCount = 1;
   int _targetFrameRate = -1;

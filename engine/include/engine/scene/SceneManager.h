@@ -21,10 +21,12 @@ class AsyncOperation {
   float progress() const { return _progress; }
   bool isDone() const { return _done; }
   bool allowSceneActivation = true;
-  Event<AsyncOperation&> completed;
+  // Raised once, after sceneLoaded, when the load has finished.
+  Event<AsyncOperation&>& completed() { return _completed; }
 
  private:
   friend class detail::SceneRegistry;
+  Signal<AsyncOperation&> _completed;
   float _progress = 0.0f;
   bool _done = false;
   int _sceneIndex = 0;
