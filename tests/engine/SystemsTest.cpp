@@ -6,6 +6,9 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
+#include "engine/services/Services.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/StoreCheckpoints.h"
 #include "support/EngineFixture.h"
 #include "tests/engine/Probe.h"
 
@@ -116,6 +119,42 @@ TEST(EngineSystemsTest, EachEngineHasItsOwnPhysicsWorldAndSettings) {
     GameObject::Create("box")->AddComponent<BoxCollider2D>();
     EXPECT_EQ(world.colliderCount(), 1u);
   }
+}
+
+}  // namespace
+
+namespace {
+
+class CountingStore : public KeyValueStore {
+ public:
+  int GetInt(std::string_view, int d) const override { return d; }
+  float GetFloat(std::string_view, float d) const override { return d; }
+  bool HasKey(std::string_view) const override { return false; }
+  void SetInt(std::string_view, int) override {}
+  void SetFloat(std::string_view, float) override {}
+  void DeleteKey(std::string_view) override {}
+  void Checkpoint() override { ++*checkpoints; }
+  int* checkpoints;
+};
+
+TEST(StoreCheckpointsTest, TheStoreIsCheckpointedAfterEachSceneLoadAndAtShutdown) {
+  int checkpoints = 0;
+  Services::Clear();
+  auto store = std::make_unique<CountingStore>();
+  store->checkpoints = &checkpoints;
+  Services::Install<KeyValueStore>(std::move(store));
+  {
+    Engine e;
+    e.Install(std::make_unique<StoreCheckpoints>());
+    int level = SceneManager::AddScene("level", [](Scene&) {});
+    SceneManager::LoadScene(level);
+    e.Tick(1.0f / 60.0f);
+    EXPECT_EQ(checkpoints, 1);
+    SceneManager::LoadScene(level);
+    EXPECT_EQ(checkpoints, 2);
+  }
+  EXPECT_EQ(checkpoints, 3);
+  Services::Clear();
 }
 
 }  // namespace
