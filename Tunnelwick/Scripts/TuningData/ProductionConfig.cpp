@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/backends/assets/JsonReader.h"
+#include "engine/assets/JsonReader.h"
 
 namespace Tunnelwick::TuningData {
 

@@ -1,7 +1,7 @@
 #include "Tunnelwick/Scripts/TuningData/UpgradeBranch.h"
 
 #include "Tunnelwick/Scripts/Data/SaturatingMath.h"
-#include "engine/backends/assets/JsonReader.h"
+#include "engine/assets/JsonReader.h"
 #include "engine/core/Assert.h"
 
 namespace Tunnelwick::TuningData {

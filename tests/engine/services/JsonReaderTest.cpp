@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "engine/backends/assets/JsonReader.h"
+#include "engine/assets/JsonReader.h"
 #include "support/TempDir.h"
 
 using engine::DataError;

@@ -1,4 +1,4 @@
-#include "JsonReader.h"
+#include "engine/assets/JsonReader.h"
 
 #include <fstream>
 #include <limits>
