@@ -41,15 +41,16 @@ TEST_F(TuningTablesTest, TheShippedBranchesGetDearerAndStronger) {
   }
 }
 
-TEST_F(TuningTablesTest, TheShippedProductionTableCostsAtLeastOneMealFromTheFirstAnt) {
+TEST_F(TuningTablesTest, TheShippedProductionTableCostsAtLeastOneMealFromZeroAnts) {
   const auto& production = *tables.productionConfig;
+  // A colony starts with no visible ants, and the food bar divides by this.
+  EXPECT_GE(production[0], 1);
   int previous = 1;
-  for (int ants = 1; ants <= 1000; ++ants) {
+  for (int ants = 0; ants <= 1000; ++ants) {
     int meals = production[ants];
     EXPECT_GE(meals, previous) << ants;
     previous = meals;
   }
-  EXPECT_GE(production[1], 1);
 }
 
 TEST(TuningTablesLoadTest, AMissingTableStopsLoadingNamingIt) {
