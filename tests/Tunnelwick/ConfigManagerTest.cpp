@@ -6,7 +6,7 @@
 
 #include "Tunnelwick/Scripts/Managers/ConfigManager.h"
 #include "engine/assets/DataError.h"
-#include "engine/backends/assets/JsonReader.h"
+#include "engine/assets/JsonReader.h"
 #include "support/TempDir.h"
 #include "tests/Tunnelwick/TunnelwickFixture.h"
 

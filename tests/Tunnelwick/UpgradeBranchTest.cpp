@@ -85,25 +85,65 @@ TEST_F(UpgradeBranchTest, LoadsAFile) {
   EXPECT_EQ(UpgradeBranch::Load(dir / "NoLimit.json").MaxLevel, -1);
 }
 
+TEST_F(UpgradeBranchTest, LimitsAtOrPastTheTableAndFreeLevelsLoad) {
+  testing_support::TempDir dir;
+  for (int maxLevel : {-1, 2, 3, kMaxInt}) {
+    SCOPED_TRACE("MaxLevel " + std::to_string(maxLevel));
+    std::ofstream(dir / "Branch.json", std::ios::trunc)
+        << R"({"Upgrades": [{"Cost": 0, "Value": 0}, {"Cost": 0, "Value": 1}], "DefaultUpgrade": {"Cost": 0, "Value": 0},
+              "MaxLevel": )" << maxLevel << "}";
+    UpgradeBranch b = UpgradeBranch::Load(dir / "Branch.json");
+    EXPECT_EQ(b.MaxLevel, maxLevel);
+    for (int level = 0; level < 5; ++level) EXPECT_TRUE(b[level].has_value()) << "level " << level;
+  }
+}
+
 TEST_F(UpgradeBranchTest, BadFilesAreRejectedNamingTheFileAndTheField) {
   struct Case {
-    const char* text;
+    const char* name;
+    std::string text;
     const char* field;
     const char* problem;
   };
+  // Two rows and a step, with one part replaced.
+  auto branch = [](const std::string& rows, const std::string& step = R"({"Cost": 1, "Value": 1})",
+                   const std::string& tail = "") {
+    return R"({"Upgrades": )" + rows + R"(, "DefaultUpgrade": )" + step + tail + "}";
+  };
+  const std::string rows = R"([{"Cost": 0, "Value": 0}, {"Cost": 10, "Value": 1}])";
+  auto withMaxLevel = [&](const char* maxLevel) {
+    return branch(rows, R"({"Cost": 1, "Value": 1})", R"(, "MaxLevel": )" + std::string(maxLevel));
+  };
   const Case cases[] = {
-      {R"({"Upgrades": [], "DefaultUpgrade": {"Cost": 1, "Value": 1}})", "Upgrades", "empty"},
-      {R"({"DefaultUpgrade": {"Cost": 1, "Value": 1}})", "Upgrades", "missing"},
-      {R"({"Upgrades": [{"Cost": 0, "Value": 0}]})", "DefaultUpgrade", "missing"},
-      {R"({"Upgrades": [{"Cost": 0, "Value": 0}, {"Cost": 2.5, "Value": 1}], "DefaultUpgrade": {"Cost": 1, "Value": 1}})",
-       "Upgrades[1].Cost", "integer"},
-      {R"({"Upgrades": [{"Cost": 0}], "DefaultUpgrade": {"Cost": 1, "Value": 1}})", "Upgrades[0].Value", "missing"},
-      {R"({"Upgrades": [{"Cost": 0, "Value": 0}], "DefaultUpgrade": {"Cost": 1, "Value": 1}, "MaxLevel": "none"})",
-       "MaxLevel", "integer"},
+      {"no rows", branch("[]"), "Upgrades", "empty"},
+      {"rows missing", R"({"DefaultUpgrade": {"Cost": 1, "Value": 1}})", "Upgrades", "missing"},
+      {"step missing", R"({"Upgrades": [{"Cost": 0, "Value": 0}]})", "DefaultUpgrade", "missing"},
+      {"cost with a fraction", branch(R"([{"Cost": 0, "Value": 0}, {"Cost": 2.5, "Value": 1}])"), "Upgrades[1].Cost",
+       "integer"},
+      {"value missing", branch(R"([{"Cost": 0}])"), "Upgrades[0].Value", "missing"},
+      {"limit as a string", withMaxLevel(R"("none")"), "MaxLevel", "integer"},
+      {"negative cost", branch(R"([{"Cost": 0, "Value": 0}, {"Cost": -10, "Value": 1}])"), "Upgrades[1].Cost",
+       "must not be negative"},
+      {"negative cost of level 0", branch(R"([{"Cost": -1, "Value": 0}])"), "Upgrades[0].Cost", "must not be negative"},
+      {"negative step cost", branch(rows, R"({"Cost": -250, "Value": 1})"), "DefaultUpgrade.Cost",
+       "must not be negative"},
+      {"limit at level 0", withMaxLevel("0"), "MaxLevel", "at least the number of rows, 2, not 0"},
+      {"limit inside the table", withMaxLevel("1"), "MaxLevel", "at least the number of rows, 2, not 1"},
+      {"limit below -1", withMaxLevel("-2"), "MaxLevel", "must be -1 (no limit)"},
+      {"cost beyond 32 bits", branch(R"([{"Cost": 0, "Value": 0}, {"Cost": 2147483648, "Value": 1}])"),
+       "Upgrades[1].Cost", "32 bits"},
+      {"step cost beyond 32 bits", branch(rows, R"({"Cost": 1e12, "Value": 1})"), "DefaultUpgrade.Cost", "32 bits"},
+      {"value beyond float", branch(R"([{"Cost": 0, "Value": 1.797e308}])"), "Upgrades[0].Value",
+       "outside float's finite range"},
+      {"step value beyond float", branch(rows, R"({"Cost": 1, "Value": -3.5e38})"), "DefaultUpgrade.Value",
+       "outside float's finite range"},
+      {"limit beyond 32 bits", withMaxLevel("4294967295"), "MaxLevel", "32 bits"},
+      {"value beyond a double", branch(R"([{"Cost": 0, "Value": 1e400}])"), "", "number overflow"},
+      {"value as NaN", branch(R"([{"Cost": 0, "Value": NaN}])"), "", "not valid JSON at line 1"},
   };
   testing_support::TempDir dir;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.name);
     auto file = dir / "AntCountUpgrades.json";
     std::ofstream(file, std::ios::trunc) << c.text;
     try {

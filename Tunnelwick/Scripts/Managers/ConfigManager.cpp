@@ -4,7 +4,7 @@
 
 #include "Quillmere/QMHelpers/Extensions/ListExtensions.h"
 #include "engine/audio/SoundManager.h"
-#include "engine/backends/assets/JsonReader.h"
+#include "engine/assets/JsonReader.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Random.h"
 #include "engine/display/DisplaySettings.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/backends/assets/JsonReader.h"
+#include "engine/assets/JsonReader.h"
 
 namespace Tunnelwick::TuningData {
 
@@ -32,9 +32,10 @@ ProductionConfig ProductionConfig::FromJson(const engine::JsonReader& document) 
     engine::JsonReader mealsField = entry["meals"];
     int threshold = thresholdField.Int();
     int meals = mealsField.Int();
-    if (i == 0 && threshold > 1)
-      thresholdField.Fail("the first threshold is " + std::to_string(threshold) +
-                          ", so a colony of 1 ant would need 0 meals; it must be at most 1");
+    // A colony starts with 0 visible ants, and the food bar divides by the need at that count.
+    if (i == 0 && threshold != 0)
+      thresholdField.Fail("the first threshold must be 0, for a colony of 0 visible ants, not " +
+                          std::to_string(threshold));
     if (i > 0 && threshold <= previous)
       thresholdField.Fail("thresholds must ascend, but " + std::to_string(threshold) + " follows " +
                           std::to_string(previous));

@@ -4,9 +4,9 @@
 //
 // The file (JSON) keeps the thresholds as an array, in ascending order, since the lookup walks
 // them in stored order:
-//   { "productionDictionary": [ { "antCount": 1, "meals": 2 }, { "antCount": 10, "meals": 3 }, ... ] }
-// Loading rejects a table that would give 0 meals for any ant count from 1 up (empty, first
-// threshold above 1, a value below 1) and thresholds that do not ascend.
+//   { "productionDictionary": [ { "antCount": 0, "meals": 2 }, { "antCount": 10, "meals": 3 }, ... ] }
+// Loading rejects a table that would give 0 meals for any ant count from 0 up (empty, a first
+// threshold other than 0, a value below 1) and thresholds that do not ascend.
 #include <filesystem>
 
 #include "Quillmere/QMHelpers/SerializationHelpers/SerializedDictionary.h"

@@ -1,7 +1,9 @@
 #include "Tunnelwick/Scripts/TuningData/UpgradeBranch.h"
 
+#include <string>
+
 #include "Tunnelwick/Scripts/Data/SaturatingMath.h"
-#include "engine/backends/assets/JsonReader.h"
+#include "engine/assets/JsonReader.h"
 #include "engine/core/Assert.h"
 
 namespace Tunnelwick::TuningData {
@@ -9,7 +11,10 @@ namespace {
 
 UpgradeData ReadRow(const engine::JsonReader& row) {
   UpgradeData data;
-  data.Cost = row["Cost"].Int();
+  engine::JsonReader cost = row["Cost"];
+  data.Cost = cost.Int();
+  // A negative price, or step, would pay the player for buying.
+  if (data.Cost < 0) cost.Fail("a cost must not be negative, not " + std::to_string(data.Cost));
   data.Value = row["Value"].Float();
   return data;
 }
@@ -43,7 +48,13 @@ UpgradeBranch UpgradeBranch::FromJson(const engine::JsonReader& document) {
   if (count == 0) rows.Fail("the table is empty; it needs at least the row of level 0");
   for (std::size_t i = 0; i < count; ++i) branch.Upgrades.push_back(ReadRow(rows[i]));
   branch.DefaultUpgrade = ReadRow(document["DefaultUpgrade"]);
-  if (auto maxLevel = document.Find("MaxLevel")) branch.MaxLevel = maxLevel->Int();
+  if (auto maxLevel = document.Find("MaxLevel")) {
+    branch.MaxLevel = maxLevel->Int();
+    // Readers take each level's next row without a test, so a limit may not fall inside the table.
+    if (branch.MaxLevel != -1 && static_cast<long long>(branch.MaxLevel) < static_cast<long long>(count))
+      maxLevel->Fail("must be -1 (no limit) or at least the number of rows, " + std::to_string(count) + ", not " +
+                     std::to_string(branch.MaxLevel));
+  }
   return branch;
 }
 

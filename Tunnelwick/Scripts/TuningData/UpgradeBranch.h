@@ -9,6 +9,8 @@
 //     "Upgrades": [ { "Cost": 0, "Value": 0 }, { "Cost": 50, "Value": 1 }, ... ],
 //     "DefaultUpgrade": { "Cost": 250, "Value": 1 },
 //     "MaxLevel": -1 }                                  (optional; -1: no limit)
+// Loading rejects an empty table, a negative Cost (in a row or the step), a MaxLevel other than -1
+// below the number of rows, and numbers outside their type (DataError naming file and field).
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "engine/backends/assets/JsonReader.h"
+#include "engine/assets/JsonReader.h"
 #include "support/TempDir.h"
 
 using engine::DataError;
@@ -62,6 +62,82 @@ TEST(JsonReaderTest, ErrorsNameTheFileAndTheField) {
     EXPECT_EQ(e.field(), c.field);
     EXPECT_NE(std::string(e.what()).find(c.problem), std::string::npos) << e.what();
     EXPECT_NE(std::string(e.what()).find("TuningData/Broken.json"), std::string::npos);
+  }
+}
+
+TEST(JsonReaderTest, NumbersOutsideTheTypeAskedForAreRejected) {
+  struct Case {
+    const char* name;
+    const char* value;
+    bool asInt;  // else as float
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"int with a fraction", "2.5", true, "expected an integer, found 2.5"},
+      {"int just above 32 bits", "2147483648", true, "does not fit in 32 bits"},
+      {"int just below 32 bits", "-2147483649", true, "does not fit in 32 bits"},
+      {"int beyond 64 bits", "99999999999999999999", true, "does not fit in 32 bits"},
+      {"int written with an exponent, too large", "1e10", true, "does not fit in 32 bits"},
+      {"int near a double's limit", "1.797e308", true, "does not fit in 32 bits"},
+      {"int from a string", R"("12")", true, "expected an integer, found string"},
+      {"int from a boolean", "true", true, "expected an integer, found boolean"},
+      {"int from null", "null", true, "expected an integer, found null"},
+      {"float near a double's limit", "1.797e308", false, "outside float's finite range"},
+      {"float just beyond float's range", "3.5e38", false, "outside float's finite range"},
+      {"negative float beyond float's range", "-3.5e38", false, "outside float's finite range"},
+      {"float from a string", R"("0.5")", false, "expected a number, found string"},
+      {"float from an array", "[1]", false, "expected a number, found array"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto doc = JsonReader::Parse(std::string(R"({"Upgrades": [{"Value": )") + c.value + "}]}", "TuningData/Broken.json");
+    JsonReader node = doc["Upgrades"][0]["Value"];
+    DataError e = ErrorOf([&] { c.asInt ? (void)node.Int() : (void)node.Float(); });
+    EXPECT_EQ(e.file(), "TuningData/Broken.json");
+    EXPECT_EQ(e.field(), "Upgrades[0].Value");
+    EXPECT_NE(std::string(e.what()).find(c.problem), std::string::npos) << e.what();
+  }
+}
+
+TEST(JsonReaderTest, NumbersWithinTheTypeAreReadWhateverTheirSpelling) {
+  auto doc = JsonReader::Parse(R"({"whole": [40.0, 4e1, -0.0, 2147483647, -2147483648, 2147483647.0, -2.147483648e9],
+    "float": [3.4e38, -3.4e38, 1e-50, 18446744073709551615, -7]})", "t.json");
+  const int ints[] = {40, 40, 0, 2147483647, -2147483648, 2147483647, -2147483648};
+  for (std::size_t i = 0; i < std::size(ints); ++i) EXPECT_EQ(doc["whole"][i].Int(), ints[i]) << "whole[" << i << "]";
+  EXPECT_FLOAT_EQ(doc["float"][0].Float(), 3.4e38f);
+  EXPECT_FLOAT_EQ(doc["float"][1].Float(), -3.4e38f);
+  EXPECT_EQ(doc["float"][2].Float(), 0.0f);
+  EXPECT_FLOAT_EQ(doc["float"][3].Float(), 1.8446744e19f);
+  EXPECT_EQ(doc["float"][4].Float(), -7.0f);
+}
+
+TEST(JsonReaderTest, TextThatIsNotJsonIsRejectedNamingTheFileAndWhere) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* where;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"a number beyond a double", "{\"Cost\": 1e400}", "line 1, column 14", "number overflow parsing '1e400'"},
+      {"a negative number beyond a double", "{\n  \"Cost\": -1e400\n}", "line 2, column 16", "number overflow"},
+      {"NaN", "{\"Value\": NaN}", "line 1, column 11", "invalid literal"},
+      {"Infinity", "{\"Value\": Infinity}", "line 1, column 11", "invalid literal"},
+      {"a doubled comma", "{\"Upgrades\": [1, 2,, 3]}", "line 1, column 20", "unexpected ','"},
+      {"a cut-off file", "{\"Upgrades\": [{\"Cost\": 1", "line 1, column 24", "unexpected end of input"},
+      {"an empty file", "", "line 1, column 1", "unexpected end of input"},
+      {"text after the document", "{} x", "line 1, column 4", "expected end of input"},
+      {"an unquoted key", "{\n\n Cost: 1}", "line 3, column 2", "invalid literal"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataError e = ErrorOf([&] { JsonReader::Parse(c.text, "TuningData/Broken.json"); });
+    EXPECT_EQ(e.file(), "TuningData/Broken.json");
+    EXPECT_EQ(e.field(), "");
+    std::string what = e.what();
+    EXPECT_NE(what.find("TuningData/Broken.json: not valid JSON at "), std::string::npos) << what;
+    EXPECT_NE(what.find(c.where), std::string::npos) << what;
+    EXPECT_NE(what.find(c.problem), std::string::npos) << what;
   }
 }
 

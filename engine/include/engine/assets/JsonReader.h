@@ -22,8 +22,8 @@ namespace engine {
 
 class JsonReader {
  public:
-  // A missing file, or one that is not valid JSON, throws DataError naming it (and, for a
-  // syntax error, where in the file).
+  // A missing file, or one that is not valid JSON (a number beyond a double, 1e400, included),
+  // throws DataError naming it and, for bad JSON, the line and column.
   static JsonReader Load(const std::filesystem::path& file);
   // For documents that do not come from a file; `name` stands in for the file in messages.
   static JsonReader Parse(std::string_view text, const std::filesystem::path& name);
@@ -40,8 +40,8 @@ class JsonReader {
   bool IsArray() const;
   bool IsObject() const;
 
-  int Int() const;  // an integer within 32 bits
-  float Float() const;  // any number
+  int Int() const;      // a whole number within 32 bits; 40.0 and 4e1 read as 40
+  float Float() const;  // a number within float's finite range (so 1.797e308 is rejected)
   bool Bool() const;
   std::string String() const;
 
