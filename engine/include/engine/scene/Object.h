@@ -2,9 +2,12 @@
 // Base of everything the engine owns (game objects and components) and the weak handle Ref<T>.
 //
 // An object tests alive until the destroy sweep that frees it; Ref<T> keeps only a small shared
-// life block, so a handle held past the object's death reads as dead instead of dangling.
-#include <memory>
+// life block, so a handle held past the object's death reads as dead instead of dangling. The
+// engine is single-threaded, so the block's count is a plain integer: copying a Ref costs an
+// increment, not an atomic operation.
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <type_traits>
 
 #include "engine/core/Assert.h"
@@ -17,6 +20,11 @@ namespace detail {
 class ObjectRegistry;
 struct LifeBlock {
   Object* object = nullptr;  // cleared when the object is freed
+  std::uint32_t holders = 1;  // the object itself and every Ref to it
+  void Hold() { ++holders; }
+  void Release() {
+    if (--holders == 0) delete this;
+  }
 };
 }  // namespace detail
 
@@ -41,7 +49,7 @@ class Object {
   friend class Ref;
 
   std::string _name;
-  std::shared_ptr<detail::LifeBlock> _life;
+  detail::LifeBlock* _life;  // held by the object until it is freed
   bool _marked = false;
 };
 
@@ -54,11 +62,36 @@ class Ref {
   Ref(T* object) {        // NOLINT(google-explicit-constructor)
     if (object) {
       _life = static_cast<const Object*>(object)->_life;
+      _life->Hold();
       _ptr = object;
     }
   }
   template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-  Ref(const Ref<U>& other) : _life(other._life), _ptr(other._ptr) {}  // NOLINT
+  Ref(const Ref<U>& other) : _life(other._life), _ptr(other._ptr) {  // NOLINT
+    if (_life) _life->Hold();
+  }
+  Ref(const Ref& other) : _life(other._life), _ptr(other._ptr) {
+    if (_life) _life->Hold();
+  }
+  Ref(Ref&& other) noexcept : _life(std::exchange(other._life, nullptr)), _ptr(std::exchange(other._ptr, nullptr)) {}
+  Ref& operator=(const Ref& other) {
+    if (other._life) other._life->Hold();
+    if (_life) _life->Release();
+    _life = other._life;
+    _ptr = other._ptr;
+    return *this;
+  }
+  Ref& operator=(Ref&& other) noexcept {
+    if (this != &other) {
+      if (_life) _life->Release();
+      _life = std::exchange(other._life, nullptr);
+      _ptr = std::exchange(other._ptr, nullptr);
+    }
+    return *this;
+  }
+  ~Ref() {
+    if (_life) _life->Release();
+  }
 
   explicit operator bool() const { return _life && _life->object != nullptr; }
   // The object while it lives, otherwise nullptr.
@@ -81,7 +114,7 @@ class Ref {
  private:
   template <typename U>
   friend class Ref;
-  std::shared_ptr<detail::LifeBlock> _life;
+  detail::LifeBlock* _life = nullptr;
   T* _ptr = nullptr;
 };
 
