@@ -89,6 +89,7 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::filesy
   }
   if (result == SetupResult::Ready) {
     store->_file = file;
+    store->Checkpoint();  // a run that was killed left its journal behind
     return store;
   }
   store->Close();
@@ -143,11 +144,14 @@ SqliteKeyValueStore::SetupResult SqliteKeyValueStore::Setup(const std::string& l
     sqlite3_sleep(1);
   if (rc != SQLITE_OK) return IsUnreadable(rc) ? SetupResult::Unreadable : SetupResult::Failed;
 
-  const char* setup =
+  const std::string setup =
       "PRAGMA synchronous=NORMAL;"
       "PRAGMA wal_autocheckpoint=0;"
+      "PRAGMA journal_size_limit=" +
+      std::to_string(kJournalSizeLimit) +
+      ";"
       "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
-  rc = sqlite3_exec(_db, setup, nullptr, nullptr, nullptr);
+  rc = sqlite3_exec(_db, setup.c_str(), nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return IsUnreadable(rc) ? SetupResult::Unreadable : SetupResult::Failed;
 
   struct {
@@ -166,11 +170,13 @@ SqliteKeyValueStore::SetupResult SqliteKeyValueStore::Setup(const std::string& l
 }
 
 void SqliteKeyValueStore::Close() {
+  // sqlite3_close folds the journal in only when it closes the file's last connection.
+  Checkpoint();
   for (sqlite3_stmt** s : {&_get, &_set, &_delete}) {
     sqlite3_finalize(*s);
     *s = nullptr;
   }
-  if (_db) sqlite3_close(_db);  // the last connection folds the journal in and removes it
+  if (_db) sqlite3_close(_db);
   _db = nullptr;
 }
 
@@ -252,8 +258,10 @@ void SqliteKeyValueStore::DeleteKey(std::string_view key) {
 
 void SqliteKeyValueStore::Checkpoint() {
   if (!_db || _file.empty()) return;
-  int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-  // Busy is no fault: another connection is checkpointing; the next checkpoint gets the rest.
+  // A passive checkpoint would leave the journal file at its full size.
+  int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  // Busy is no fault: another connection is checkpointing (SQLite does not wait for that), or a
+  // reader stayed on the journal past the wait; the next checkpoint or the size limit gets it.
   if ((rc & 0xff) == SQLITE_BUSY)
     Log::Info("Key-value store: the journal of " + _file.string() +
               " stays until a later checkpoint: " + sqlite3_errmsg(_db));

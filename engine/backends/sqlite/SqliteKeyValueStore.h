@@ -4,10 +4,12 @@
 //
 // File stores run in WAL mode with synchronous=NORMAL (a write costs microseconds and survives a
 // crash of the process) and with the automatic checkpoint off, since it can stall a write for a
-// frame; Checkpoint() and closing the store fold the journal in. A connection that finds the file
-// locked by another (a second instance of the game) waits for it instead of failing. Keys and
-// values always travel as bound parameters.
+// frame. The journal is folded into the file and truncated when the store opens (a killed run
+// leaves one behind), at Checkpoint() and when it closes. A connection that finds the file locked
+// by another (a second instance of the game) waits for it instead of failing. Keys and values
+// always travel as bound parameters.
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,6 +24,9 @@ namespace engine {
 class SqliteKeyValueStore final : public KeyValueStore {
  public:
   static constexpr std::chrono::milliseconds kDefaultLockWait{5000};
+  // What a journal that a checkpoint could not truncate (a reader was still on it) shrinks to when
+  // writing starts over at its beginning.
+  static constexpr std::int64_t kJournalSizeLimit = 64 * 1024;
 
   // Opens the store at `file`, creating its folder and the file as needed. A file that is not a
   // readable database (or not ours) is never written: it is renamed beside itself to

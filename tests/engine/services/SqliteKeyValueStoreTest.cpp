@@ -28,6 +28,16 @@ std::string ReadAll(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Size of the store's write-ahead journal; 0 when there is none.
+std::uintmax_t JournalBytes(const std::filesystem::path& file) {
+  std::error_code ec;
+  std::uintmax_t size = std::filesystem::file_size(file.string() + "-wal", ec);
+  return ec ? 0 : size;
+}
+
+// A single-row commit appends at least one frame to the journal: a page (4 KiB by default) and its header.
+constexpr std::uintmax_t kFrameBytes = 4096 + 24;
+
 // Runs `body` in a forked child that ends with _exit, as a killed game would: nothing is closed,
 // flushed or destroyed unless `body` does it. The child's exit code is `body`'s result, or 99 when
 // it logged a warning or an error (printed to stderr). With `gate`, the child waits until every
@@ -207,6 +217,60 @@ TEST(SqliteKeyValueStoreTest, AnUnusableFolderFallsBackToMemoryWithAnError) {
   EXPECT_EQ(store->GetInt("Gold", 0), 3);
 }
 
+TEST(SqliteKeyValueStoreTest, ACheckpointEmptiesTheJournal) {
+  TempDir dir;
+  auto file = dir / "prefs.sqlite3";
+  auto store = SqliteKeyValueStore::Open(file);
+  constexpr int kWrites = 10000;
+  for (int i = 0; i < kWrites; ++i) store->SetInt(Key(0, i), i);
+  // Every write is a frame of its own: nothing checkpointed behind the game's back.
+  ASSERT_GE(JournalBytes(file), kWrites * kFrameBytes);
+
+  store->Checkpoint();
+
+  EXPECT_EQ(JournalBytes(file), 0u);
+  auto other = SqliteKeyValueStore::Open(file);
+  for (int i = 0; i < kWrites; i += 997) EXPECT_EQ(other->GetInt(Key(0, i), -1), i);
+}
+
+TEST(SqliteKeyValueStoreTest, ClosingEmptiesTheJournalWhileAnotherConnectionStaysOpen) {
+  TempDir dir;
+  auto file = dir / "prefs.sqlite3";
+  auto stays = SqliteKeyValueStore::Open(file);
+  {
+    auto closes = SqliteKeyValueStore::Open(file);
+    for (int i = 0; i < 1000; ++i) closes->SetInt(Key(0, i), i);
+    ASSERT_GE(JournalBytes(file), 1000 * kFrameBytes);
+  }
+  EXPECT_EQ(JournalBytes(file), 0u);
+  EXPECT_EQ(stays->GetInt(Key(0, 999), -1), 999);
+}
+
+TEST(SqliteKeyValueStoreTest, TheJournalOfKilledRunsIsFoldedInAtTheNextOpen) {
+  TempDir dir;
+  auto file = dir / "prefs.sqlite3";
+  constexpr int kRuns = 3;
+  constexpr int kWrites = 1000;
+  for (int run = 0; run < kRuns; ++run) {
+    pid_t child = Spawn([&] {
+      auto* store = SqliteKeyValueStore::Open(file).release();  // never closed: the process dies
+      if (store->file().empty()) return 2;
+      for (int i = 0; i < kWrites; ++i) store->SetInt(Key(run, i), run * kWrites + i);
+      return 0;
+    });
+    ASSERT_EQ(ExitCode(child), 0) << "run " << run;
+    // Each run starts from an empty journal, so what it leaves is its own writes only.
+    EXPECT_GE(JournalBytes(file), kWrites * kFrameBytes) << "run " << run;
+    EXPECT_LT(JournalBytes(file), 2 * kWrites * kFrameBytes) << "run " << run;
+  }
+
+  auto store = SqliteKeyValueStore::Open(file);
+
+  EXPECT_EQ(JournalBytes(file), 0u);
+  for (int run = 0; run < kRuns; ++run)
+    for (int i = 0; i < kWrites; ++i) ASSERT_EQ(store->GetInt(Key(run, i), -1), run * kWrites + i) << Key(run, i);
+}
+
 TEST(SqliteKeyValueStoreTest, ProcessesOpeningANewFileAtOnceKeepEveryWrite) {
   constexpr int kProcesses = 4;
   constexpr int kWrites = 200;
@@ -304,6 +368,25 @@ TEST(SqliteKeyValueStoreTest, ALockHeldPastTheWaitFallsBackToMemoryWithAnError) 
   sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_close(holder);
   EXPECT_TRUE(CorruptCopies(dir.path()).empty()) << "a locked save is not a corrupt one";
+}
+
+TEST(SqliteKeyValueStoreTest, AJournalAReaderKeptFromTruncatingShrinksAtTheNextWrite) {
+  TempDir dir;
+  auto file = dir / "prefs.sqlite3";
+  auto store = SqliteKeyValueStore::Open(file, std::chrono::milliseconds(50));
+  for (int i = 0; i < 1000; ++i) store->SetInt(Key(0, i), i);
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &reader), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM kv;", nullptr, nullptr, nullptr), SQLITE_OK);
+  store->Checkpoint();  // folds every frame in, but cannot truncate under the reader
+  ASSERT_GE(JournalBytes(file), 1000 * kFrameBytes);
+  sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(reader);
+
+  store->SetInt("Gold", 1);
+
+  EXPECT_LE(JournalBytes(file), SqliteKeyValueStore::kJournalSizeLimit);
+  EXPECT_EQ(store->GetInt(Key(0, 999), -1), 999);
 }
 
 }  // namespace
