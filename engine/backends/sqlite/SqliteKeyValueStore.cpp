@@ -59,47 +59,54 @@ bool MoveAside(const std::filesystem::path& file, std::filesystem::path& movedTo
 
 std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::OpenInMemory() {
   std::unique_ptr<SqliteKeyValueStore> store(new SqliteKeyValueStore());
-  if (store->Setup(":memory:") != SetupResult::Ready) Log::Error("Could not create an in-memory key-value store");
+  if (store->Setup(":memory:", kDefaultLockWait) != SetupResult::Ready)
+    Log::Error("Could not create an in-memory key-value store");
   return store;
 }
 
-std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::filesystem::path& file) {
+std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::filesystem::path& file,
+                                                               std::chrono::milliseconds lockWait) {
   std::unique_ptr<SqliteKeyValueStore> store(new SqliteKeyValueStore());
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   if (ec) {
     Log::Error("Could not create the save folder " + file.parent_path().string() + ": " + ec.message() +
                "; progress is kept in memory only");
-    store->Setup(":memory:");
+    store->Setup(":memory:", lockWait);
     return store;
   }
-  SetupResult result = store->Setup(file.string());
+  SetupResult result = store->Setup(file.string(), lockWait);
   if (result == SetupResult::Unreadable) {
     store->Close();
     std::filesystem::path movedTo;
     if (MoveAside(file, movedTo)) {
       Log::Warning("The save " + file.string() + " is not a readable database; it was moved to " + movedTo.string() +
                    " and the game starts from defaults");
-      result = store->Setup(file.string());
+      result = store->Setup(file.string(), lockWait);
     } else {
       result = SetupResult::Failed;
     }
   }
   if (result == SetupResult::Ready) {
     store->_file = file;
+    store->Checkpoint();  // a run that was killed left its journal behind
     return store;
   }
   store->Close();
   Log::Error("Could not open the save " + file.string() + "; progress is kept in memory only");
-  store->Setup(":memory:");
+  store->Setup(":memory:", lockWait);
   return store;
 }
 
 SqliteKeyValueStore::~SqliteKeyValueStore() { Close(); }
 
-SqliteKeyValueStore::SetupResult SqliteKeyValueStore::Setup(const std::string& location) {
+SqliteKeyValueStore::SetupResult SqliteKeyValueStore::Setup(const std::string& location,
+                                                            std::chrono::milliseconds lockWait) {
   int rc = sqlite3_open_v2(location.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return IsUnreadable(rc) ? SetupResult::Unreadable : SetupResult::Failed;
+  // Before anything touches the file: every statement, the first read and the switch to WAL
+  // included, can meet another instance's lock.
+  sqlite3_busy_timeout(_db, static_cast<int>(lockWait.count()));
 
   // A file that is not a database only shows it on the first read.
   bool healthy = false;
@@ -128,12 +135,23 @@ SqliteKeyValueStore::SetupResult SqliteKeyValueStore::Setup(const std::string& l
     if (rc != SQLITE_OK) return IsUnreadable(rc) ? SetupResult::Unreadable : SetupResult::Failed;
   }
 
-  const char* setup =
-      "PRAGMA journal_mode=WAL;"
+  // The switch reads the file header and then writes it. SQLite never waits for a lock that a
+  // reader wants to upgrade (two such waits would deadlock), so on a new file that another
+  // instance is setting up at the same moment the switch is retried for as long as the wait lasts.
+  auto giveUp = std::chrono::steady_clock::now() + lockWait;
+  while (((rc = sqlite3_exec(_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) & 0xff) == SQLITE_BUSY &&
+         std::chrono::steady_clock::now() < giveUp)
+    sqlite3_sleep(1);
+  if (rc != SQLITE_OK) return IsUnreadable(rc) ? SetupResult::Unreadable : SetupResult::Failed;
+
+  const std::string setup =
       "PRAGMA synchronous=NORMAL;"
       "PRAGMA wal_autocheckpoint=0;"
+      "PRAGMA journal_size_limit=" +
+      std::to_string(kJournalSizeLimit) +
+      ";"
       "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
-  rc = sqlite3_exec(_db, setup, nullptr, nullptr, nullptr);
+  rc = sqlite3_exec(_db, setup.c_str(), nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return IsUnreadable(rc) ? SetupResult::Unreadable : SetupResult::Failed;
 
   struct {
@@ -152,11 +170,13 @@ SqliteKeyValueStore::SetupResult SqliteKeyValueStore::Setup(const std::string& l
 }
 
 void SqliteKeyValueStore::Close() {
+  // sqlite3_close folds the journal in only when it closes the file's last connection.
+  Checkpoint();
   for (sqlite3_stmt** s : {&_get, &_set, &_delete}) {
     sqlite3_finalize(*s);
     *s = nullptr;
   }
-  if (_db) sqlite3_close(_db);  // the last connection folds the journal in and removes it
+  if (_db) sqlite3_close(_db);
   _db = nullptr;
 }
 
@@ -238,7 +258,14 @@ void SqliteKeyValueStore::DeleteKey(std::string_view key) {
 
 void SqliteKeyValueStore::Checkpoint() {
   if (!_db || _file.empty()) return;
-  if (sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK)
+  // A passive checkpoint would leave the journal file at its full size.
+  int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  // Busy is no fault: another connection is checkpointing (SQLite does not wait for that), or a
+  // reader stayed on the journal past the wait; the next checkpoint or the size limit gets it.
+  if ((rc & 0xff) == SQLITE_BUSY)
+    Log::Info("Key-value store: the journal of " + _file.string() +
+              " stays until a later checkpoint: " + sqlite3_errmsg(_db));
+  else if (rc != SQLITE_OK)
     Report("a checkpoint");
 }
 

@@ -4,8 +4,12 @@
 //
 // File stores run in WAL mode with synchronous=NORMAL (a write costs microseconds and survives a
 // crash of the process) and with the automatic checkpoint off, since it can stall a write for a
-// frame; Checkpoint() and closing the store fold the journal in. Keys and values always travel
-// as bound parameters.
+// frame. The journal is folded into the file and truncated when the store opens (a killed run
+// leaves one behind), at Checkpoint() and when it closes. A connection that finds the file locked
+// by another (a second instance of the game) waits for it instead of failing. Keys and values
+// always travel as bound parameters.
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,13 +23,19 @@ namespace engine {
 
 class SqliteKeyValueStore final : public KeyValueStore {
  public:
+  static constexpr std::chrono::milliseconds kDefaultLockWait{5000};
+  // What a journal that a checkpoint could not truncate (a reader was still on it) shrinks to when
+  // writing starts over at its beginning.
+  static constexpr std::int64_t kJournalSizeLimit = 64 * 1024;
+
   // Opens the store at `file`, creating its folder and the file as needed. A file that is not a
   // readable database (or not ours) is never written: it is renamed beside itself to
   // "<stem>-corrupt-<YYYYMMDD-HHMMSS><ext>", with its journal files, a warning names where it
-  // went, and the store starts from defaults. When no file can be used at all (no permission,
-  // locked by another process), an error is logged and the store runs in memory, so the game
-  // still starts.
-  static std::unique_ptr<SqliteKeyValueStore> Open(const std::filesystem::path& file);
+  // went, and the store starts from defaults. A lock held by another connection is waited for, up
+  // to `lockWait` per statement. When no file can be used at all (no permission, still locked
+  // after the wait), an error is logged and the store runs in memory, so the game still starts.
+  static std::unique_ptr<SqliteKeyValueStore> Open(const std::filesystem::path& file,
+                                                   std::chrono::milliseconds lockWait = kDefaultLockWait);
   // A store in memory, gone when closed.
   static std::unique_ptr<SqliteKeyValueStore> OpenInMemory();
 
@@ -47,7 +57,7 @@ class SqliteKeyValueStore final : public KeyValueStore {
  private:
   SqliteKeyValueStore() = default;
   enum class SetupResult { Ready, Unreadable, Failed };
-  SetupResult Setup(const std::string& location);
+  SetupResult Setup(const std::string& location, std::chrono::milliseconds lockWait);
   void Close();
   void Report(const char* what) const;  // logs a failed statement, a bounded number of times
 

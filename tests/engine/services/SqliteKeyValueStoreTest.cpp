@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
+#include <thread>
 
 #include <sqlite3.h>
 
@@ -21,6 +27,50 @@ std::string ReadAll(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+// Size of the store's write-ahead journal; 0 when there is none.
+std::uintmax_t JournalBytes(const std::filesystem::path& file) {
+  std::error_code ec;
+  std::uintmax_t size = std::filesystem::file_size(file.string() + "-wal", ec);
+  return ec ? 0 : size;
+}
+
+// A single-row commit appends at least one frame to the journal: a page (4 KiB by default) and its header.
+constexpr std::uintmax_t kFrameBytes = 4096 + 24;
+
+// Runs `body` in a forked child that ends with _exit, as a killed game would: nothing is closed,
+// flushed or destroyed unless `body` does it. The child's exit code is `body`'s result, or 99 when
+// it logged a warning or an error (printed to stderr). With `gate`, the child waits until every
+// write end of that pipe is closed, so several children can be released at once.
+pid_t Spawn(const std::function<int()>& body, const int* gate = nullptr) {
+  std::fflush(nullptr);
+  pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  static bool complained = false;
+  engine::Log::SetSink([](LogLevel level, std::string_view text) {
+    if (level == LogLevel::Info) return;
+    complained = true;
+    std::fprintf(stderr, "child %d [%s] %.*s\n", ::getpid(), engine::ToString(level), static_cast<int>(text.size()),
+                 text.data());
+  });
+  if (gate) {
+    ::close(gate[1]);
+    char byte;
+    while (::read(gate[0], &byte, 1) > 0) {
+    }
+  }
+  int code = body();
+  std::fflush(nullptr);
+  ::_exit(complained && code == 0 ? 99 : code);
+}
+
+int ExitCode(pid_t pid) {
+  int status = 0;
+  if (pid <= 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::string Key(int run, int i) { return "run" + std::to_string(run) + "-key" + std::to_string(i); }
 
 std::vector<std::filesystem::path> CorruptCopies(const std::filesystem::path& folder) {
   std::vector<std::filesystem::path> out;
@@ -165,6 +215,178 @@ TEST(SqliteKeyValueStoreTest, AnUnusableFolderFallsBackToMemoryWithAnError) {
   EXPECT_TRUE(store->file().empty());
   store->SetInt("Gold", 3);
   EXPECT_EQ(store->GetInt("Gold", 0), 3);
+}
+
+TEST(SqliteKeyValueStoreTest, ACheckpointEmptiesTheJournal) {
+  TempDir dir;
+  auto file = dir / "prefs.sqlite3";
+  auto store = SqliteKeyValueStore::Open(file);
+  constexpr int kWrites = 10000;
+  for (int i = 0; i < kWrites; ++i) store->SetInt(Key(0, i), i);
+  // Every write is a frame of its own: nothing checkpointed behind the game's back.
+  ASSERT_GE(JournalBytes(file), kWrites * kFrameBytes);
+
+  store->Checkpoint();
+
+  EXPECT_EQ(JournalBytes(file), 0u);
+  auto other = SqliteKeyValueStore::Open(file);
+  for (int i = 0; i < kWrites; i += 997) EXPECT_EQ(other->GetInt(Key(0, i), -1), i);
+}
+
+TEST(SqliteKeyValueStoreTest, ClosingEmptiesTheJournalWhileAnotherConnectionStaysOpen) {
+  TempDir dir;
+  auto file = dir / "prefs.sqlite3";
+  auto stays = SqliteKeyValueStore::Open(file);
+  {
+    auto closes = SqliteKeyValueStore::Open(file);
+    for (int i = 0; i < 1000; ++i) closes->SetInt(Key(0, i), i);
+    ASSERT_GE(JournalBytes(file), 1000 * kFrameBytes);
+  }
+  EXPECT_EQ(JournalBytes(file), 0u);
+  EXPECT_EQ(stays->GetInt(Key(0, 999), -1), 999);
+}
+
+TEST(SqliteKeyValueStoreTest, TheJournalOfKilledRunsIsFoldedInAtTheNextOpen) {
+  TempDir dir;
+  auto file = dir / "prefs.sqlite3";
+  constexpr int kRuns = 3;
+  constexpr int kWrites = 1000;
+  for (int run = 0; run < kRuns; ++run) {
+    pid_t child = Spawn([&] {
+      auto* store = SqliteKeyValueStore::Open(file).release();  // never closed: the process dies
+      if (store->file().empty()) return 2;
+      for (int i = 0; i < kWrites; ++i) store->SetInt(Key(run, i), run * kWrites + i);
+      return 0;
+    });
+    ASSERT_EQ(ExitCode(child), 0) << "run " << run;
+    // Each run starts from an empty journal, so what it leaves is its own writes only.
+    EXPECT_GE(JournalBytes(file), kWrites * kFrameBytes) << "run " << run;
+    EXPECT_LT(JournalBytes(file), 2 * kWrites * kFrameBytes) << "run " << run;
+  }
+
+  auto store = SqliteKeyValueStore::Open(file);
+
+  EXPECT_EQ(JournalBytes(file), 0u);
+  for (int run = 0; run < kRuns; ++run)
+    for (int i = 0; i < kWrites; ++i) ASSERT_EQ(store->GetInt(Key(run, i), -1), run * kWrites + i) << Key(run, i);
+}
+
+TEST(SqliteKeyValueStoreTest, ProcessesOpeningANewFileAtOnceKeepEveryWrite) {
+  constexpr int kProcesses = 4;
+  constexpr int kWrites = 200;
+  for (int round = 0; round < 3; ++round) {
+    TempDir dir;
+    auto file = dir / "prefs.sqlite3";
+    int gate[2];
+    ASSERT_EQ(::pipe(gate), 0);
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p)
+      children.push_back(Spawn(
+          [&, p] {
+            auto store = SqliteKeyValueStore::Open(file);
+            if (store->file().empty()) return 2;  // fell back to memory
+            for (int i = 0; i < kWrites; ++i) store->SetInt(Key(p, i), p * kWrites + i);
+            store->Checkpoint();
+            return 0;
+          },
+          gate));
+    ::close(gate[0]);
+    ::close(gate[1]);  // releases them all at once
+    for (int p = 0; p < kProcesses; ++p) EXPECT_EQ(ExitCode(children[p]), 0) << "round " << round << ", process " << p;
+
+    auto store = SqliteKeyValueStore::Open(file);
+    int missing = 0;
+    for (int p = 0; p < kProcesses; ++p)
+      for (int i = 0; i < kWrites; ++i) missing += store->GetInt(Key(p, i), -1) != p * kWrites + i;
+    EXPECT_EQ(missing, 0) << "round " << round;
+  }
+}
+
+TEST(SqliteKeyValueStoreTest, TheStoreWaitsForALockAnotherProcessReleasesInTime) {
+  struct Case {
+    const char* name;
+    bool storeOpensFirst;  // so the file is in WAL mode before the lock is taken
+    const char* lock;      // taken by the other process, which holds it for a while
+  };
+  const Case cases[] = {
+      // In rollback mode an exclusive writer keeps even readers out, so the open itself waits.
+      {"rollback writer at open", false, "CREATE TABLE other (x); BEGIN EXCLUSIVE; INSERT INTO other VALUES (1);"},
+      {"WAL writer at a write", true, "BEGIN IMMEDIATE; INSERT INTO kv (key, value) VALUES ('Wave', 2);"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    auto file = dir / "prefs.sqlite3";
+    std::unique_ptr<SqliteKeyValueStore> store;
+    if (c.storeOpensFirst) store = SqliteKeyValueStore::Open(file);
+    int locked[2];
+    ASSERT_EQ(::pipe(locked), 0);
+    pid_t holder = Spawn([&] {
+      ::close(locked[0]);
+      sqlite3* db = nullptr;
+      if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return 2;
+      if (sqlite3_exec(db, c.lock, nullptr, nullptr, nullptr) != SQLITE_OK) return 3;
+      char byte = 1;
+      if (::write(locked[1], &byte, 1) != 1) return 4;
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 5;
+    });
+    ::close(locked[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(locked[0], &byte, 1), 1) << "the other process did not take its lock";
+    ::close(locked[0]);
+
+    if (!store) store = SqliteKeyValueStore::Open(file);
+    EXPECT_FALSE(store->file().empty());
+    store->SetInt("Gold", 12);
+
+    EXPECT_EQ(ExitCode(holder), 0);
+    store.reset();
+    EXPECT_EQ(SqliteKeyValueStore::Open(file)->GetInt("Gold", 0), 12);
+  }
+}
+
+TEST(SqliteKeyValueStoreTest, ALockHeldPastTheWaitFallsBackToMemoryWithAnError) {
+  TempDir dir;
+  auto file = dir / "prefs.sqlite3";
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "CREATE TABLE other (x); BEGIN EXCLUSIVE; INSERT INTO other VALUES (1);", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  constexpr std::chrono::milliseconds kWait{100};
+  std::unique_ptr<SqliteKeyValueStore> store;
+  auto start = std::chrono::steady_clock::now();
+  {
+    testing_support::ExpectErrors expected("progress is kept in memory only");
+    store = SqliteKeyValueStore::Open(file, kWait);
+  }
+  EXPECT_GE(std::chrono::steady_clock::now() - start, kWait);
+  EXPECT_TRUE(store->file().empty());
+  store->SetInt("Gold", 3);
+  EXPECT_EQ(store->GetInt("Gold", 0), 3);
+  sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  EXPECT_TRUE(CorruptCopies(dir.path()).empty()) << "a locked save is not a corrupt one";
+}
+
+TEST(SqliteKeyValueStoreTest, AJournalAReaderKeptFromTruncatingShrinksAtTheNextWrite) {
+  TempDir dir;
+  auto file = dir / "prefs.sqlite3";
+  auto store = SqliteKeyValueStore::Open(file, std::chrono::milliseconds(50));
+  for (int i = 0; i < 1000; ++i) store->SetInt(Key(0, i), i);
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &reader), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM kv;", nullptr, nullptr, nullptr), SQLITE_OK);
+  store->Checkpoint();  // folds every frame in, but cannot truncate under the reader
+  ASSERT_GE(JournalBytes(file), 1000 * kFrameBytes);
+  sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(reader);
+
+  store->SetInt("Gold", 1);
+
+  EXPECT_LE(JournalBytes(file), SqliteKeyValueStore::kJournalSizeLimit);
+  EXPECT_EQ(store->GetInt(Key(0, 999), -1), 999);
 }
 
 }  // namespace
