@@ -1,0 +1,57 @@
+#pragma once
+// What the renderer asks of a drawing backend: one frame of sprites, polylines and text, already
+// culled, sorted and converted to pixels (origin at the lower-left corner of the screen, y up).
+// Backends: SDL2's renderer (a window, or the offscreen driver for screenshots) and a recorder
+// for headless runs. The device owns the textures it loads; callers pass sprites and texts, never
+// textures.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Vector2.h"
+#include "engine/core/Vector2Int.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+struct SpriteDraw {
+  const Sprite* sprite = nullptr;  // valid for the call
+  Vector2 center;                  // pixels: where the sprite's rectangle centre lands
+  Vector2 size;                    // pixels, before rotation
+  float rotation = 0.0f;           // degrees, counter-clockwise
+  bool flipX = false, flipY = false;
+  Color color = Color::white();
+};
+
+struct PolylineDraw {
+  std::vector<Vector2> points;  // pixels
+  float startWidth = 1.0f;      // pixels
+  float endWidth = 1.0f;
+  Color color = Color::white();
+};
+
+struct TextDraw {
+  std::string text;   // UTF-8; may hold line breaks
+  Vector2 center;     // pixels: the centre of the text's box
+  float lineHeight;   // pixels
+  Color color = Color::white();
+};
+
+class RenderDevice {
+ public:
+  virtual ~RenderDevice() = default;
+
+  // The frame's target size (the Display's pixel size) and its clear colour.
+  virtual void BeginFrame(Vector2Int pixelSize, Color clear) = 0;
+  virtual void DrawSprite(const SpriteDraw& draw) = 0;
+  virtual void DrawPolyline(const PolylineDraw& draw) = 0;
+  virtual void DrawText(const TextDraw& draw) = 0;
+  virtual void EndFrame() = 0;
+
+  // Writes the last finished frame as a PNG; false (with an Error logged) when it cannot.
+  virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
+};
+
+}  // namespace engine
