@@ -15,6 +15,7 @@
 #include "Quillmere/QMHelpers/Extensions/StringExtensions.h"
 #include "Quillmere/QMHelpers/Extensions/VectorExtensions.h"
 #include "engine/core/Random.h"
+#include "ScopedDecimalSeparator.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ struct MinimalCase {
 };
 
 TEST(IntegerExtensionsTest, ToMinimalStringBandsAndRounding) {
+  testing_support::ScopedDecimalSeparator dot(".");
   const MinimalCase cases[] = {
       {0, "0"},
       {999, "999"},
@@ -77,7 +79,8 @@ TEST(IntegerExtensionsTest, ToMinimalStringBandsAndRounding) {
   for (const auto& c : cases) EXPECT_EQ(IntegerExtensions::ToMinimalString(c.value), c.text) << c.value;
 }
 
-// A decimal comma that also asks for digit grouping, which the texts must not use.
+// A decimal comma that also asks for digit grouping: the global C++ locale is not what the texts
+// follow, and they never group.
 class CommaNumpunct : public std::numpunct<char> {
  protected:
   char do_decimal_point() const override { return ','; }
@@ -94,8 +97,8 @@ class GlobalLocaleGuard {
   std::locale _previous;
 };
 
-TEST(IntegerExtensionsTest, ToMinimalStringUsesTheGlobalDecimalSeparatorWithoutGrouping) {
-  GlobalLocaleGuard guard(std::locale(std::locale::classic(), new CommaNumpunct));
+TEST(IntegerExtensionsTest, ToMinimalStringUsesTheUsersDecimalSeparatorWithoutGrouping) {
+  testing_support::ScopedDecimalSeparator comma(",");
   EXPECT_EQ(IntegerExtensions::ToMinimalString(1500), "1,5k");
   EXPECT_EQ(IntegerExtensions::ToMinimalString(1234), "1,23k");
   EXPECT_EQ(IntegerExtensions::ToMinimalString(12'345), "12,3k");
@@ -103,6 +106,25 @@ TEST(IntegerExtensionsTest, ToMinimalStringUsesTheGlobalDecimalSeparatorWithoutG
   EXPECT_EQ(IntegerExtensions::ToMinimalString(999'999'999), "1000m");
   EXPECT_EQ(IntegerExtensions::ToMinimalString(-5000), "-5000");
   EXPECT_EQ(IntegerExtensions::ToMinimalString(1'000'000'000), "1000000000");
+}
+
+TEST(IntegerExtensionsTest, ToMinimalStringKeepsASeparatorOfSeveralBytesWhole) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"\u066b", "1\u066b5k"},  // Arabic decimal separator, two bytes
+      {"\u202f", "1\u202f5k"},  // narrow no-break space, three bytes
+  };
+  for (const auto& [separator, text] : cases) {
+    testing_support::ScopedDecimalSeparator scoped(separator);
+    EXPECT_EQ(IntegerExtensions::ToMinimalString(1500), text);
+    EXPECT_EQ(IntegerExtensions::ToMinimalString(1000), "1k");
+  }
+}
+
+TEST(IntegerExtensionsTest, ToMinimalStringIgnoresTheGlobalCppLocale) {
+  testing_support::ScopedDecimalSeparator dot(".");
+  GlobalLocaleGuard guard(std::locale(std::locale::classic(), new CommaNumpunct));
+  EXPECT_EQ(IntegerExtensions::ToMinimalString(1500), "1.5k");
+  EXPECT_EQ(IntegerExtensions::ToMinimalString(250'000), "250k");
 }
 
 TEST(RichTextExtensionsTest, ColorWrapsTheTextInATag) {
