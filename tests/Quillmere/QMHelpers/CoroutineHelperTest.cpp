@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <type_traits>
+
 #include "Quillmere/QMHelpers/Methods/CoroutineHelper.h"
 #include "engine/scene/Objects.h"
 #include "engine/timing/Time.h"
@@ -143,10 +146,77 @@ TEST_F(CoroutineHelperTest, ARoutineRunsOnce) {
   EXPECT_THROW(r.Reset(), NotSupportedError);
 }
 
+// Every routine of the process yields the same objects: nothing may write them.
+static_assert(std::is_const_v<decltype(CoroutineHelper::WaitFor50MilliSeconds)> &&
+              std::is_const_v<decltype(CoroutineHelper::WaitFor100MilliSeconds)> &&
+              std::is_const_v<decltype(CoroutineHelper::WaitFor200MilliSeconds)> &&
+              std::is_const_v<decltype(CoroutineHelper::WaitFor300MilliSeconds)> &&
+              std::is_const_v<decltype(CoroutineHelper::WaitFor400MilliSeconds)> &&
+              std::is_const_v<decltype(CoroutineHelper::WaitFor500MilliSeconds)> &&
+              std::is_const_v<decltype(CoroutineHelper::WaitFor600MilliSeconds)> &&
+              std::is_const_v<decltype(CoroutineHelper::WaitFor700MilliSeconds)> &&
+              std::is_const_v<decltype(CoroutineHelper::WaitFor800MilliSeconds)> &&
+              std::is_const_v<decltype(CoroutineHelper::WaitFor900MilliSeconds)> &&
+              std::is_const_v<decltype(CoroutineHelper::WaitFor1Second)> &&
+              std::is_const_v<decltype(CoroutineHelper::WaitForFixedStep)>);
+
+template <typename Wait>
+Routine YieldThen(const Wait& wait, std::function<void()> then) {
+  co_yield wait;
+  then();
+}
+
 TEST_F(CoroutineHelperTest, CachedWaitsHoldTheirTimes) {
-  EXPECT_FLOAT_EQ(CoroutineHelper::WaitFor50MilliSeconds.seconds, 0.05f);
-  EXPECT_FLOAT_EQ(CoroutineHelper::WaitFor700MilliSeconds.seconds, 0.7f);
-  EXPECT_FLOAT_EQ(CoroutineHelper::WaitFor1Second.seconds, 1.0f);
+  struct Case {
+    const char* name;
+    const engine::WaitForSeconds& wait;
+    float seconds;
+  };
+  const Case cases[] = {
+      {"50 ms", CoroutineHelper::WaitFor50MilliSeconds, 0.05f},   {"100 ms", CoroutineHelper::WaitFor100MilliSeconds, 0.1f},
+      {"200 ms", CoroutineHelper::WaitFor200MilliSeconds, 0.2f},  {"300 ms", CoroutineHelper::WaitFor300MilliSeconds, 0.3f},
+      {"400 ms", CoroutineHelper::WaitFor400MilliSeconds, 0.4f},  {"500 ms", CoroutineHelper::WaitFor500MilliSeconds, 0.5f},
+      {"600 ms", CoroutineHelper::WaitFor600MilliSeconds, 0.6f},  {"700 ms", CoroutineHelper::WaitFor700MilliSeconds, 0.7f},
+      {"800 ms", CoroutineHelper::WaitFor800MilliSeconds, 0.8f},  {"900 ms", CoroutineHelper::WaitFor900MilliSeconds, 0.9f},
+      {"1 s", CoroutineHelper::WaitFor1Second, 1.0f},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.wait.seconds, c.seconds) << c.name;
+  EXPECT_EQ(FramesToEnd(YieldThen(CoroutineHelper::WaitForFixedStep, [] {})), 1);
+}
+
+TEST_F(CoroutineHelperTest, TwoRoutinesYieldingOneCachedWaitEachWaitTheFullTime) {
+  unsigned long long firstEnd = 0, secondEnd = 0;
+  unsigned long long firstStart = Time::frameCount();
+  host->StartCoroutine(YieldThen(CoroutineHelper::WaitFor500MilliSeconds, [&] { firstEnd = Time::frameCount(); }));
+  Frames(2, kDt);
+  unsigned long long secondStart = Time::frameCount();
+  auto* other = GameObject::Create("other")->AddComponent<Host>();
+  other->StartCoroutine(YieldThen(CoroutineHelper::WaitFor500MilliSeconds, [&] { secondEnd = Time::frameCount(); }));
+  Frames(8, kDt);
+  EXPECT_EQ(firstEnd - firstStart, 4u) << "0.5 s in frames of 1/8 s";
+  EXPECT_EQ(secondEnd - secondStart, 4u) << "the second counts from its own start, not the first's";
+  EXPECT_EQ(CoroutineHelper::WaitFor500MilliSeconds.seconds, 0.5f);
+}
+
+// Frames a routine yielding the cached 1 s wait takes in an engine of its own, stepping at most
+// `limit` frames before the engine goes.
+int FramesOfTheCachedSecond(int limit) {
+  engine::Engine engine;
+  auto* h = GameObject::Create("host")->AddComponent<Host>();
+  bool done = false;
+  h->StartCoroutine(YieldThen(CoroutineHelper::WaitFor1Second, [&] { done = true; }));
+  int frames = 0;
+  while (!done && frames < limit) {
+    engine.Tick(1.0f / 60.0f);
+    ++frames;
+  }
+  return done ? frames : -1;
+}
+
+TEST(CachedWaitTest, EachEngineOneAfterTheOtherWaitsTheFullTime) {
+  EXPECT_EQ(FramesOfTheCachedSecond(30), -1) << "this engine goes halfway through the wait";
+  EXPECT_EQ(FramesOfTheCachedSecond(200), 61) << "1 s at 1/60 s: 60 float deltas add up to just under 1";
+  EXPECT_EQ(FramesOfTheCachedSecond(200), 61);
 }
 
 }  // namespace
