@@ -117,9 +117,22 @@ TEST_P(DestroyTiming, NoCallsAfterMarkAndDeadAfterSweep) {
   EXPECT_EQ(Steps("victim").size(), steps.size());
 }
 
+const char* NameOf(DestroyWhere where) {
+  switch (where) {
+    case DestroyWhere::OtherUpdate: return "OtherUpdate";
+    case DestroyWhere::OwnUpdate: return "OwnUpdate";
+    case DestroyWhere::Routine: return "Routine";
+    case DestroyWhere::EventRaise: return "EventRaise";
+    case DestroyWhere::Twice: return "Twice";
+  }
+  return "Unknown";
+}
+void PrintTo(DestroyWhere where, std::ostream* os) { *os << NameOf(where); }
+
 INSTANTIATE_TEST_SUITE_P(Engine, DestroyTiming,
                          ::testing::Values(DestroyWhere::OtherUpdate, DestroyWhere::OwnUpdate, DestroyWhere::Routine,
-                                           DestroyWhere::EventRaise, DestroyWhere::Twice));
+                                           DestroyWhere::EventRaise, DestroyWhere::Twice),
+                         [](const ::testing::TestParamInfo<DestroyWhere>& info) { return std::string(NameOf(info.param)); });
 
 TEST_F(LifecycleTest, DestroyingAParentTakesItsChildren) {
   auto* parent = MakeProbe(journal, "parent");

@@ -1,7 +1,19 @@
 #pragma once
 // A width x height matrix of flags in one flat array, cell (x, y) at index x + y * width.
-// Meant for data assets: the three fields are what gets serialised.
+// Meant for data assets: the three fields are what gets serialised, as
+//   { "values": [false, true, ...], "width": 3, "height": 2 }
+// (FromJson reads it, WriteJson writes it). Loaded data is taken as it is: a values list of
+// another length than width x height stays so, and the indexer and the copy then find the cells
+// that are there.
 #include <vector>
+
+namespace engine {
+class JsonReader;
+}
+
+namespace Quillmere::QMHelpers::SerializationHelpers {
+class JsonWriter;
+}
 
 namespace Quillmere::QMHelpers::Class {
 
@@ -24,7 +36,13 @@ class BoolMatrix {
 
   bool operator==(const BoolMatrix&) const = default;
 
+  // Bad data (a field missing or of the wrong type, a negative length) throws engine::DataError
+  // naming the field.
+  static BoolMatrix FromJson(const engine::JsonReader& node);
+  void WriteJson(SerializationHelpers::JsonWriter& writer) const;
+
  private:
+  BoolMatrix(std::vector<bool> values, int width, int height);
   std::size_t FlatIndex(int x, int y) const;
 
   std::vector<bool> values;

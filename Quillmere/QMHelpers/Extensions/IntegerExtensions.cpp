@@ -1,6 +1,6 @@
 #include "Quillmere/QMHelpers/Extensions/IntegerExtensions.h"
 
-#include <locale>
+#include "engine/platform/Locale.h"
 
 namespace Quillmere::QMHelpers::Extensions {
 
@@ -29,7 +29,7 @@ std::string IntegerExtensions::ToMinimalString(int self) {
     std::string fraction = std::to_string(scaled % fractionScale + fractionScale).substr(1);  // zero-padded
     while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
     if (!fraction.empty()) {
-      text += std::use_facet<std::numpunct<char>>(std::locale()).decimal_point();
+      text += engine::Locale::decimalSeparator();
       text += fraction;
     }
   }

@@ -28,11 +28,14 @@ Task<> AsyncHelper::DelayForSeconds(float seconds) {
 }
 
 Task<> AsyncHelper::WaitForSeconds(float seconds, Condition workCondition) {
-  float remaining = seconds;
+  // Summed up, not counted down from `seconds`: in float, 0.2 less twelve deltas of 1/60 s stays
+  // above 0 although the twelve deltas add up to 0.2, which cost a frame. Summing ends in the
+  // frame whose deltas reach the time, as every other game-time wait does.
+  float elapsed = 0.0f;
   do {
     co_await NextFrame();
-    remaining -= Time::deltaTime();
-  } while (remaining > 0.0f && (!workCondition || workCondition()));
+    elapsed += Time::deltaTime();
+  } while (elapsed < seconds && (!workCondition || workCondition()));
 }
 
 Task<> AsyncHelper::WaitFrame(int count) {

@@ -20,7 +20,8 @@ class AsyncHelper {
   static engine::CancellationToken RefreshToken(std::shared_ptr<engine::CancellationTokenSource>& tokenSource);
   // Wall-clock delay of seconds x 1000 ms, truncated; ignores the time scale.
   static engine::Task<> DelayForSeconds(float seconds);
-  // Yields first, so it always takes at least one frame; then counts game time down.
+  // Yields first, so it always takes at least one frame; then sums game time until it reaches
+  // `seconds`, asking workCondition only while time remains.
   static engine::Task<> WaitForSeconds(float seconds, Condition workCondition = nullptr);
   static engine::Task<> WaitFrame(int count);
   static engine::Task<> DoForSeconds(float seconds, TimeReport function, Condition workCondition = nullptr);

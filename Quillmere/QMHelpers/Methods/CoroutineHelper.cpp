@@ -7,18 +7,18 @@ namespace Quillmere::QMHelpers::Methods {
 using engine::Routine;
 using engine::Time;
 
-engine::WaitForSeconds CoroutineHelper::WaitFor50MilliSeconds{0.05f};
-engine::WaitForSeconds CoroutineHelper::WaitFor100MilliSeconds{0.1f};
-engine::WaitForSeconds CoroutineHelper::WaitFor200MilliSeconds{0.2f};
-engine::WaitForSeconds CoroutineHelper::WaitFor300MilliSeconds{0.3f};
-engine::WaitForSeconds CoroutineHelper::WaitFor400MilliSeconds{0.4f};
-engine::WaitForSeconds CoroutineHelper::WaitFor500MilliSeconds{0.5f};
-engine::WaitForSeconds CoroutineHelper::WaitFor600MilliSeconds{0.6f};
-engine::WaitForSeconds CoroutineHelper::WaitFor700MilliSeconds{0.7f};
-engine::WaitForSeconds CoroutineHelper::WaitFor800MilliSeconds{0.8f};
-engine::WaitForSeconds CoroutineHelper::WaitFor900MilliSeconds{0.9f};
-engine::WaitForSeconds CoroutineHelper::WaitFor1Second{1.0f};
-engine::WaitForFixedUpdate CoroutineHelper::WaitForFixedStep{};
+const engine::WaitForSeconds CoroutineHelper::WaitFor50MilliSeconds{0.05f};
+const engine::WaitForSeconds CoroutineHelper::WaitFor100MilliSeconds{0.1f};
+const engine::WaitForSeconds CoroutineHelper::WaitFor200MilliSeconds{0.2f};
+const engine::WaitForSeconds CoroutineHelper::WaitFor300MilliSeconds{0.3f};
+const engine::WaitForSeconds CoroutineHelper::WaitFor400MilliSeconds{0.4f};
+const engine::WaitForSeconds CoroutineHelper::WaitFor500MilliSeconds{0.5f};
+const engine::WaitForSeconds CoroutineHelper::WaitFor600MilliSeconds{0.6f};
+const engine::WaitForSeconds CoroutineHelper::WaitFor700MilliSeconds{0.7f};
+const engine::WaitForSeconds CoroutineHelper::WaitFor800MilliSeconds{0.8f};
+const engine::WaitForSeconds CoroutineHelper::WaitFor900MilliSeconds{0.9f};
+const engine::WaitForSeconds CoroutineHelper::WaitFor1Second{1.0f};
+const engine::WaitForFixedUpdate CoroutineHelper::WaitForFixedStep{};
 
 namespace {
 

@@ -41,19 +41,21 @@ class CoroutineHelper {
   static engine::Routine WaitUntil(engine::Routine routine, Condition condition);
   static engine::Routine WaitWhile(engine::Routine routine, Condition condition);
 
-  // Shared wait objects a routine may yield instead of building one each time.
-  static engine::WaitForSeconds WaitFor50MilliSeconds;
-  static engine::WaitForSeconds WaitFor100MilliSeconds;
-  static engine::WaitForSeconds WaitFor200MilliSeconds;
-  static engine::WaitForSeconds WaitFor300MilliSeconds;
-  static engine::WaitForSeconds WaitFor400MilliSeconds;
-  static engine::WaitForSeconds WaitFor500MilliSeconds;
-  static engine::WaitForSeconds WaitFor600MilliSeconds;
-  static engine::WaitForSeconds WaitFor700MilliSeconds;
-  static engine::WaitForSeconds WaitFor800MilliSeconds;
-  static engine::WaitForSeconds WaitFor900MilliSeconds;
-  static engine::WaitForSeconds WaitFor1Second;
-  static engine::WaitForFixedUpdate WaitForFixedStep;
+  // Shared wait objects a routine may yield instead of building one each time. Const: every
+  // routine of the process yields the same object, and a wait keeps its elapsed time in the
+  // yielding routine, so the object is only ever read.
+  static const engine::WaitForSeconds WaitFor50MilliSeconds;
+  static const engine::WaitForSeconds WaitFor100MilliSeconds;
+  static const engine::WaitForSeconds WaitFor200MilliSeconds;
+  static const engine::WaitForSeconds WaitFor300MilliSeconds;
+  static const engine::WaitForSeconds WaitFor400MilliSeconds;
+  static const engine::WaitForSeconds WaitFor500MilliSeconds;
+  static const engine::WaitForSeconds WaitFor600MilliSeconds;
+  static const engine::WaitForSeconds WaitFor700MilliSeconds;
+  static const engine::WaitForSeconds WaitFor800MilliSeconds;
+  static const engine::WaitForSeconds WaitFor900MilliSeconds;
+  static const engine::WaitForSeconds WaitFor1Second;
+  static const engine::WaitForFixedUpdate WaitForFixedStep;
 };
 
 }  // namespace Quillmere::QMHelpers::Methods

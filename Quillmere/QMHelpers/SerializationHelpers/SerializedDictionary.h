@@ -2,6 +2,10 @@
 // A dictionary for data assets. The serialiser stores only keyData and valueData; the two
 // callbacks mirror the pairs into them and back. Derive one concrete class per key and value type.
 //
+// The JSON path keeps the same two lists, { "keyData": [...], "valueData": [...] }, and runs the
+// callbacks itself: LoadJson rebuilds the pairs after reading, WriteJson mirrors them before
+// writing. Keys and values go through JsonValue<T>.
+//
 // Pairs enumerate in insertion order (overwriting a value keeps its place; a removed key that
 // comes back goes to the end), so the mirrored lists come out in a stable, readable order.
 #include <cstddef>
@@ -10,6 +14,10 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "Quillmere/QMHelpers/SerializationHelpers/JsonValue.h"
+#include "Quillmere/QMHelpers/SerializationHelpers/JsonWriter.h"
+#include "engine/backends/assets/JsonReader.h"
 
 namespace Quillmere::QMHelpers::SerializationHelpers {
 
@@ -85,6 +93,26 @@ class SerializedDictionary {
   void OnAfterDeserialize() {
     Clear();
     for (std::size_t i = 0; i < keyData.size() && i < valueData.size(); ++i) Set(keyData[i], valueData[i]);
+  }
+
+  // Reads both lists, then OnAfterDeserialize. Bad data throws engine::DataError naming the
+  // field and leaves this dictionary as it was.
+  void LoadJson(const engine::JsonReader& node) {
+    std::vector<TKey> keys = ReadJsonList<TKey>(node["keyData"]);
+    std::vector<TValue> values = ReadJsonList<TValue>(node["valueData"]);
+    keyData = std::move(keys);
+    valueData = std::move(values);
+    OnAfterDeserialize();
+  }
+
+  // OnBeforeSerialize, then both lists.
+  void WriteJson(JsonWriter& writer) {
+    OnBeforeSerialize();
+    writer.BeginObject().Key("keyData");
+    WriteJsonList(writer, keyData);
+    writer.Key("valueData");
+    WriteJsonList(writer, valueData);
+    writer.EndObject();
   }
 
   // The serialised form. Only the serialiser and the two callbacks above should touch them.

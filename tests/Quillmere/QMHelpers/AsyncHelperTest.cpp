@@ -17,10 +17,10 @@ constexpr float kDt = 0.125f;
 class AsyncHelperTest : public testing_support::EngineFixture {
  protected:
   // Frames until the task completes (0: complete when returned), -1 past the limit.
-  int FramesToComplete(const Task<>& task, int limit = 40) {
+  int FramesToComplete(const Task<>& task, int limit = 40, float dt = kDt) {
     for (int i = 0; i <= limit; ++i) {
       if (task.IsCompleted()) return i;
-      Frame(kDt);
+      Frame(dt);
     }
     return -1;
   }
@@ -147,6 +147,77 @@ TEST_F(AsyncHelperTest, RefreshTokenCancelsTheOldSourceBeforeReplacingIt) {
   EXPECT_NE(holder, old);
   EXPECT_FALSE(second.IsCancellationRequested());
   EXPECT_FALSE(BoolRef{}.value);
+}
+
+// A condition that answers `answers` in turn (the last one from then on) and counts its calls.
+struct ScriptedCondition {
+  std::vector<bool> answers;
+  int calls = 0;
+  AsyncHelper::Condition Get() {
+    return [this] { return answers[std::min<std::size_t>(static_cast<std::size_t>(calls++), answers.size() - 1)]; };
+  }
+};
+
+TEST_F(AsyncHelperTest, AConditionThatChangesPartwayCompletesTheWaitInThatStep) {
+  struct Case {
+    const char* name;
+    std::function<Task<>(AsyncHelper::Condition)> start;
+    std::vector<bool> answers;
+    int frames;
+    int calls;
+  };
+  const Case cases[] = {
+      {"WaitWhile turns false at the fourth test", [](auto c) { return AsyncHelper::WaitWhile(c); }, {true, true, true, false}, 3, 4},
+      {"WaitUntil turns true at the third test", [](auto c) { return AsyncHelper::WaitUntil(c); }, {false, false, true}, 2, 3},
+      {"WaitUntil true for one test only", [](auto c) { return AsyncHelper::WaitUntil(c); }, {false, true, false}, 1, 2},
+      // The work condition is first asked after the first frame.
+      {"WaitForSeconds(1, work) turns false", [](auto c) { return AsyncHelper::WaitForSeconds(1.0f, c); }, {true, true, false}, 3, 3},
+      {"DoForSeconds(1, work) turns false", [](auto c) { return AsyncHelper::DoForSeconds(1.0f, nullptr, c); }, {true, false}, 2, 2},
+  };
+  for (const Case& c : cases) {
+    ScriptedCondition condition{c.answers};
+    Task<> task = c.start(condition.Get());
+    EXPECT_EQ(FramesToComplete(task), c.frames) << c.name;
+    EXPECT_EQ(condition.calls, c.calls) << c.name;
+  }
+}
+
+TEST_F(AsyncHelperTest, TimedWaitsStopAskingTheWorkConditionOnceTheTimeIsUp) {
+  ScriptedCondition waitWork{{true}}, doWork{{true}};
+  std::vector<float> reports;
+  Task<> wait = AsyncHelper::WaitForSeconds(0.25f, waitWork.Get());
+  Task<> doFor = AsyncHelper::DoForSeconds(0.25f, [&](float t) { reports.push_back(t); }, doWork.Get());
+  EXPECT_EQ(FramesToComplete(wait), 2);
+  EXPECT_TRUE(doFor.IsCompleted());
+  Frames(3, kDt);
+  EXPECT_EQ(waitWork.calls, 1) << "asked at 0.125 s only";
+  EXPECT_EQ(doWork.calls, 1) << "asked at 0.125 s only";
+  EXPECT_EQ(reports, (std::vector<float>{0.0f, 0.125f, 0.25f}));
+}
+
+// At the real frame of 1/60 s: a game-time wait completes in the first frame whose float sum of
+// deltas since the call reaches its time.
+TEST_F(AsyncHelperTest, FramesEachWaitTakesAtSixtyFramesASecond) {
+  struct Case {
+    const char* name;
+    std::function<Task<>()> start;
+    int frames;
+  };
+  const Case cases[] = {
+      {"WaitForSeconds(0.05)", [] { return AsyncHelper::WaitForSeconds(0.05f); }, 3},
+      {"WaitForSeconds(0.1)", [] { return AsyncHelper::WaitForSeconds(0.1f); }, 6},
+      {"WaitForSeconds(0.2), between hatched ants", [] { return AsyncHelper::WaitForSeconds(0.2f); }, 12},
+      {"WaitForSeconds(0.25)", [] { return AsyncHelper::WaitForSeconds(0.25f); }, 15},
+      {"WaitForSeconds(0.5)", [] { return AsyncHelper::WaitForSeconds(0.5f); }, 30},
+      {"WaitForSeconds(1): 60 deltas sum to just under 1", [] { return AsyncHelper::WaitForSeconds(1.0f); }, 61},
+      {"DoForSeconds(0.2)", [] { return AsyncHelper::DoForSeconds(0.2f, nullptr); }, 12},
+      {"DoForSeconds(0.5)", [] { return AsyncHelper::DoForSeconds(0.5f, nullptr); }, 30},
+      {"WaitFrame(30)", [] { return AsyncHelper::WaitFrame(30); }, 30},
+  };
+  for (const Case& c : cases) {
+    Task<> task = c.start();
+    EXPECT_EQ(FramesToComplete(task, 100, kFrame), c.frames) << c.name;
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "Quillmere/QMHelpers/Extensions/StringExtensions.h"
 #include "Quillmere/QMHelpers/Extensions/VectorExtensions.h"
 #include "engine/core/Random.h"
+#include "ScopedDecimalSeparator.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ struct MinimalCase {
 };
 
 TEST(IntegerExtensionsTest, ToMinimalStringBandsAndRounding) {
+  testing_support::ScopedDecimalSeparator dot(".");
   const MinimalCase cases[] = {
       {0, "0"},
       {999, "999"},
@@ -77,7 +79,8 @@ TEST(IntegerExtensionsTest, ToMinimalStringBandsAndRounding) {
   for (const auto& c : cases) EXPECT_EQ(IntegerExtensions::ToMinimalString(c.value), c.text) << c.value;
 }
 
-// A decimal comma that also asks for digit grouping, which the texts must not use.
+// A decimal comma that also asks for digit grouping: the global C++ locale is not what the texts
+// follow, and they never group.
 class CommaNumpunct : public std::numpunct<char> {
  protected:
   char do_decimal_point() const override { return ','; }
@@ -94,8 +97,8 @@ class GlobalLocaleGuard {
   std::locale _previous;
 };
 
-TEST(IntegerExtensionsTest, ToMinimalStringUsesTheGlobalDecimalSeparatorWithoutGrouping) {
-  GlobalLocaleGuard guard(std::locale(std::locale::classic(), new CommaNumpunct));
+TEST(IntegerExtensionsTest, ToMinimalStringUsesTheUsersDecimalSeparatorWithoutGrouping) {
+  testing_support::ScopedDecimalSeparator comma(",");
   EXPECT_EQ(IntegerExtensions::ToMinimalString(1500), "1,5k");
   EXPECT_EQ(IntegerExtensions::ToMinimalString(1234), "1,23k");
   EXPECT_EQ(IntegerExtensions::ToMinimalString(12'345), "12,3k");
@@ -103,6 +106,25 @@ TEST(IntegerExtensionsTest, ToMinimalStringUsesTheGlobalDecimalSeparatorWithoutG
   EXPECT_EQ(IntegerExtensions::ToMinimalString(999'999'999), "1000m");
   EXPECT_EQ(IntegerExtensions::ToMinimalString(-5000), "-5000");
   EXPECT_EQ(IntegerExtensions::ToMinimalString(1'000'000'000), "1000000000");
+}
+
+TEST(IntegerExtensionsTest, ToMinimalStringKeepsASeparatorOfSeveralBytesWhole) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"\u066b", "1\u066b5k"},  // Arabic decimal separator, two bytes
+      {"\u202f", "1\u202f5k"},  // narrow no-break space, three bytes
+  };
+  for (const auto& [separator, text] : cases) {
+    testing_support::ScopedDecimalSeparator scoped(separator);
+    EXPECT_EQ(IntegerExtensions::ToMinimalString(1500), text);
+    EXPECT_EQ(IntegerExtensions::ToMinimalString(1000), "1k");
+  }
+}
+
+TEST(IntegerExtensionsTest, ToMinimalStringIgnoresTheGlobalCppLocale) {
+  testing_support::ScopedDecimalSeparator dot(".");
+  GlobalLocaleGuard guard(std::locale(std::locale::classic(), new CommaNumpunct));
+  EXPECT_EQ(IntegerExtensions::ToMinimalString(1500), "1.5k");
+  EXPECT_EQ(IntegerExtensions::ToMinimalString(250'000), "250k");
 }
 
 TEST(RichTextExtensionsTest, ColorWrapsTheTextInATag) {
@@ -123,6 +145,37 @@ TEST(StringExtensionsTest, AddSpacesToCamelCase) {
       {"x-Ray (Big)", "x-Ray (Big)"},
       {"lower", "lower"},
       {"", ""},
+  };
+  for (const auto& [input, expected] : cases) EXPECT_EQ(StringExtensions::AddSpacesToCamelCase(input), expected);
+}
+
+TEST(StringExtensionsTest, AddSpacesToCamelCaseTakesLettersOfEveryScript) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Caf\u00e9Bar", "Caf\u00e9 Bar"},                  // two-byte letter
+      {"Cafe\u0301Bar", "Cafe\u0301 Bar"},                // decomposed: a combining accent belongs to its letter
+      {"\u0416Bar", "\u0416 Bar"},                        // Cyrillic
+      {"\u4e2dBar", "\u4e2d Bar"},                        // CJK, three bytes
+      {"\U00020000Bar", "\U00020000 Bar"},                // four bytes, outside the basic plane
+      {"\u0663Bar", "\u0663 Bar"},                        // Arabic-Indic digit three
+      {"\u203fBar", "\u203f Bar"},                        // connector punctuation, like the underscore
+      {"\u00c9cole\u00c9t\u00e9", "\u00c9cole\u00c9t\u00e9"},  // capitals beyond A-Z get no space
+      {"Price\u00a0Tag", "Price\u00a0Tag"},                // no-break space is no letter
+      {"x\u00d7Bar", "x\u00d7Bar"},                        // multiplication sign is no letter
+      {"\U0001F600Bar", "\U0001F600Bar"},                  // emoji is no letter
+      {"\u2160Bar", "\u2160Bar"},                          // a letter-like numeral is no decimal digit
+  };
+  for (const auto& [input, expected] : cases) EXPECT_EQ(StringExtensions::AddSpacesToCamelCase(input), expected) << input;
+}
+
+TEST(StringExtensionsTest, AddSpacesToCamelCaseKeepsMalformedBytesAndCountsThemAsNoLetter) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\x80" "Bar", "a\x80" "Bar"},          // stray continuation byte
+      {"a\xc3" "Bar", "a\xc3" "Bar"},          // lead byte cut short by ASCII
+      {"a\xc0\xa9" "Bar", "a\xc0\xa9" "Bar"},  // overlong form of U+0029
+      {"a\xed\xa0\x80" "Bar", "a\xed\xa0\x80" "Bar"},  // a surrogate
+      {"a\xf4\x90\x80\x80" "Bar", "a\xf4\x90\x80\x80" "Bar"},  // past U+10FFFF
+      {"end\xc3", "end\xc3"},                // cut short by the end of the text
+      {"\xc3\xa9\xe9" "Bar", "\xc3\xa9\xe9" "Bar"},  // a Latin-1 byte after a good letter
   };
   for (const auto& [input, expected] : cases) EXPECT_EQ(StringExtensions::AddSpacesToCamelCase(input), expected);
 }

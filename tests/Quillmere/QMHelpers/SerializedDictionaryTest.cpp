@@ -4,9 +4,15 @@
 #include <utility>
 #include <vector>
 
+#include "Quillmere/QMHelpers/Class/BoolMatrix.h"
+#include "Quillmere/QMHelpers/SerializationHelpers/JsonWriter.h"
 #include "Quillmere/QMHelpers/SerializationHelpers/SerializedDictionary.h"
+#include "engine/assets/DataError.h"
+#include "engine/backends/assets/JsonReader.h"
 
 namespace {
+
+using Quillmere::QMHelpers::SerializationHelpers::JsonWriter;
 
 class StringIntDictionary : public Quillmere::QMHelpers::SerializationHelpers::SerializedDictionary<std::string, int> {};
 
@@ -99,6 +105,101 @@ TEST(SerializedDictionaryTest, DictionaryOperations) {
   EXPECT_EQ(d.At("a"), 4);
   d.Clear();
   EXPECT_EQ(d.Count(), 0);
+}
+
+// The JSON path runs the callbacks itself: no test below calls them.
+std::string Save(StringIntDictionary& d) {
+  JsonWriter writer;
+  d.WriteJson(writer);
+  return writer.text();
+}
+
+StringIntDictionary Load(const std::string& text) {
+  StringIntDictionary d;
+  d["stale"] = 99;
+  d.LoadJson(engine::JsonReader::Parse(text, "pairs.json"));
+  return d;
+}
+
+TEST(SerializedDictionaryTest, SavingMirrorsThePairsFirst) {
+  StringIntDictionary d;
+  d["a"] = 1;
+  d["b"] = 2;
+  EXPECT_EQ(Save(d), R"({"keyData":["a","b"],"valueData":[1,2]})");
+  EXPECT_EQ(d.keyData, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(d.valueData, (std::vector<int>{1, 2}));
+  d.Remove("a");
+  EXPECT_EQ(Save(d), R"({"keyData":["b"],"valueData":[2]})") << "each save mirrors afresh";
+}
+
+TEST(SerializedDictionaryTest, LoadingRebuildsThePairs) {
+  struct Case {
+    const char* name;
+    const char* text;
+    Pairs expected;
+  };
+  const Case cases[] = {
+      {"round trip", R"({"keyData":["a","b"],"valueData":[1,2]})", {{"a", 1}, {"b", 2}}},
+      {"later duplicate wins", R"({"keyData":["a","b","a"],"valueData":[1,2,3]})", {{"a", 3}, {"b", 2}}},
+      {"fewer values", R"({"keyData":["a","b"],"valueData":[1]})", {{"a", 1}}},
+      {"fewer keys", R"({"keyData":["a"],"valueData":[1,2]})", {{"a", 1}}},
+      {"empty", R"({"keyData":[],"valueData":[]})", {}},
+  };
+  for (const Case& c : cases) {
+    StringIntDictionary d = Load(c.text);
+    EXPECT_EQ(Contents(d), c.expected) << c.name;
+    auto lists = engine::JsonReader::Parse(c.text, "pairs.json");
+    EXPECT_EQ(d.keyData.size(), lists["keyData"].Size()) << c.name << ": the lists stay as read";
+    EXPECT_EQ(d.valueData.size(), lists["valueData"].Size()) << c.name << ": the lists stay as read";
+  }
+}
+
+TEST(SerializedDictionaryTest, SaveThenLoadGivesThePairsBack) {
+  StringIntDictionary d;
+  d["gold \"bag\""] = 5;
+  d["food\n"] = -7;
+  d["\u00e9t\u00e9"] = 0;
+  StringIntDictionary loaded = Load(Save(d));
+  EXPECT_EQ(Contents(loaded), Contents(d));
+}
+
+TEST(SerializedDictionaryTest, BadDataNamesTheFieldAndKeepsTheDictionary) {
+  struct Case {
+    const char* text;
+    const char* field;
+  };
+  const Case cases[] = {
+      {R"({"keyData":["a"]})", "valueData"},
+      {R"({"keyData":["a",2],"valueData":[1,2]})", "keyData[1]"},
+      {R"({"keyData":["a"],"valueData":["1"]})", "valueData[0]"},
+  };
+  for (const Case& c : cases) {
+    StringIntDictionary d;
+    d["kept"] = 1;
+    try {
+      d.LoadJson(engine::JsonReader::Parse(c.text, "pairs.json"));
+      ADD_FAILURE() << "loaded " << c.text;
+    } catch (const engine::DataError& e) {
+      EXPECT_EQ(e.field(), c.field) << c.text;
+    }
+    EXPECT_EQ(Contents(d), (Pairs{{"kept", 1}})) << c.text;
+  }
+}
+
+class ShapeDictionary : public Quillmere::QMHelpers::SerializationHelpers::SerializedDictionary<int, Quillmere::QMHelpers::Class::BoolMatrix> {};
+
+TEST(SerializedDictionaryTest, ValuesCanBeMatrices) {
+  using Quillmere::QMHelpers::Class::BoolMatrix;
+  ShapeDictionary shapes;
+  BoolMatrix bar(3, 1);
+  bar(1, 0) = true;
+  shapes.Set(4, bar);
+  JsonWriter writer;
+  shapes.WriteJson(writer);
+  EXPECT_EQ(writer.text(), R"({"keyData":[4],"valueData":[{"values":[false,true,false],"width":3,"height":1}]})");
+  ShapeDictionary loaded;
+  loaded.LoadJson(engine::JsonReader::Parse(writer.text(), "shapes.json"));
+  EXPECT_EQ(loaded.At(4), bar);
 }
 
 }  // namespace

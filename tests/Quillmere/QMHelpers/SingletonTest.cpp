@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "Quillmere/QMHelpers/Base/Singleton.h"
 #include "support/EngineFixture.h"
 
@@ -37,6 +41,21 @@ class PersistentManager : public Singleton<PersistentManager> {
     Note("OnSceneChange " + tag);
   }
   void Update() override { ++updates; }
+};
+
+// Notes every engine call it gets, by tag.
+class WatchedPersistent : public Singleton<WatchedPersistent> {
+ public:
+  std::string tag;
+  explicit WatchedPersistent(std::string t = "") : tag(std::move(t)) {}
+
+ protected:
+  bool DontDestroy() const override { return true; }
+  void OnAwake() override { Note("OnAwake " + tag); }
+  void OnSceneChange() override { Note("OnSceneChange " + tag); }
+  void Start() override { Note("Start " + tag); }
+  void Update() override { Note("Update " + tag); }
+  void LateUpdate() override { Note("LateUpdate " + tag); }
 };
 
 class SingletonTest : public testing_support::EngineFixture {
@@ -143,6 +162,63 @@ TEST_F(SingletonTest, DestroyedPersistentManagerNoLongerHearsLoads) {
   SceneManager::LoadScene(scene);
   EXPECT_TRUE(journal.empty());
   EXPECT_EQ(PersistentManager::Instance(), nullptr);
+}
+
+TEST_F(SingletonTest, PersistentManagerReadBeforeItsCreationStepSurvivesASceneLoad) {
+  struct Reader : Behaviour {
+    WatchedPersistent** out;
+    explicit Reader(WatchedPersistent** o) : out(o) {}
+    void Awake() override { *out = WatchedPersistent::Instance(); }
+  };
+  WatchedPersistent* seen = nullptr;
+  int scene = SceneManager::AddScene("s", [&](Scene&) {
+    GameObject::Create("reader")->AddComponent<Reader>(&seen);
+    GameObject::Create("manager")->AddComponent<WatchedPersistent>("m");
+  });
+  SceneManager::LoadScene(scene);
+  ASSERT_NE(seen, nullptr);
+  EXPECT_EQ(seen->tag, "m");
+  EXPECT_EQ(journal, (std::vector<std::string>{"OnAwake m", "OnSceneChange m"})) << "its creation step still woke it once";
+  Ref<WatchedPersistent> survivor = seen;
+  EXPECT_EQ(survivor->gameObject()->scene()->name(), "DontDestroyOnLoad") << "the persistence steps still ran";
+  Frame();
+
+  journal.clear();
+  seen = nullptr;
+  SceneManager::LoadScene(scene);
+  Frame();
+  ASSERT_TRUE(survivor);
+  EXPECT_EQ(seen, survivor.Get()) << "the new scene's reader finds the survivor";
+  EXPECT_EQ(WatchedPersistent::Instance(), survivor.Get());
+  EXPECT_EQ(journal, (std::vector<std::string>{"OnSceneChange m", "Update m", "LateUpdate m"}));
+  auto roots = SceneManager::GetActiveScene().GetRootGameObjects();
+  ASSERT_EQ(roots.size(), 1u) << "the scene's fresh copy is gone";
+  EXPECT_EQ(roots[0]->name(), "reader");
+}
+
+TEST_F(SingletonTest, APersistentDuplicateNeverStartsOrSteps) {
+  int load = 0;
+  int scene = SceneManager::AddScene("s", [&](Scene&) {
+    ++load;
+    GameObject::Create("first")->AddComponent<WatchedPersistent>("first" + std::to_string(load));
+    GameObject::Create("second")->AddComponent<WatchedPersistent>("second" + std::to_string(load));
+  });
+  SceneManager::LoadScene(scene);
+  Frames(2);
+  SceneManager::LoadScene(scene);  // both fresh copies are duplicates of the survivor
+  Frames(2);
+  std::vector<std::string> others;
+  for (const std::string& line : journal)
+    if (!line.ends_with(" first1")) others.push_back(line);
+  EXPECT_TRUE(others.empty()) << "a duplicate got a call: " << testing::PrintToString(others);
+  auto count = [&](const char* line) { return std::count(journal.begin(), journal.end(), line); };
+  EXPECT_EQ(count("OnAwake first1"), 1);
+  EXPECT_EQ(count("Start first1"), 1);
+  EXPECT_EQ(count("Update first1"), 4);
+  EXPECT_EQ(count("LateUpdate first1"), 4);
+  EXPECT_EQ(count("OnSceneChange first1"), 2);
+  EXPECT_EQ(WatchedPersistent::Instance()->tag, "first1");
+  EXPECT_TRUE(SceneManager::GetActiveScene().GetRootGameObjects().empty());
 }
 
 }  // namespace
