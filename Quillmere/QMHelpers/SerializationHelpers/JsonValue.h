@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Quillmere/QMHelpers/SerializationHelpers/JsonWriter.h"
-#include "engine/backends/assets/JsonReader.h"
+#include "engine/assets/JsonReader.h"
 
 namespace Quillmere::QMHelpers::SerializationHelpers {
 

@@ -17,7 +17,7 @@
 
 #include "Quillmere/QMHelpers/SerializationHelpers/JsonValue.h"
 #include "Quillmere/QMHelpers/SerializationHelpers/JsonWriter.h"
-#include "engine/backends/assets/JsonReader.h"
+#include "engine/assets/JsonReader.h"
 
 namespace Quillmere::QMHelpers::SerializationHelpers {
 

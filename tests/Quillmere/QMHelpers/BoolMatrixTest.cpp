@@ -5,7 +5,7 @@
 #include "Quillmere/QMHelpers/Class/BoolMatrix.h"
 #include "Quillmere/QMHelpers/SerializationHelpers/JsonWriter.h"
 #include "engine/assets/DataError.h"
-#include "engine/backends/assets/JsonReader.h"
+#include "engine/assets/JsonReader.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Quillmere/QMHelpers/SerializationHelpers/JsonWriter.h"
-#include "engine/backends/assets/JsonReader.h"
+#include "engine/assets/JsonReader.h"
 #include "engine/core/Assert.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "Quillmere/QMHelpers/SerializationHelpers/JsonWriter.h"
 #include "Quillmere/QMHelpers/SerializationHelpers/SerializedDictionary.h"
 #include "engine/assets/DataError.h"
-#include "engine/backends/assets/JsonReader.h"
+#include "engine/assets/JsonReader.h"
 
 namespace {
 
