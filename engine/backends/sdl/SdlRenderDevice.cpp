@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -79,7 +80,25 @@ void AddDisc(Point c, float radius, int rows, int cols, std::vector<Span>& out) 
 struct SdlRenderDevice::Impl {
   struct Texture {
     SDL_Texture* texture = nullptr;  // null: could not be loaded
+    SDL_Surface* pixels = nullptr;   // kept on the software renderer, to scale copies from
     int width = 0, height = 0;
+  };
+  // A rectangle of a texture scaled to the size it is drawn at.
+  struct ScaledKey {
+    const SDL_Texture* source;
+    int x, y, w, h, width, height;
+    bool operator==(const ScaledKey&) const = default;
+  };
+  struct ScaledKeyHash {
+    std::size_t operator()(const ScaledKey& k) const noexcept {
+      std::size_t h = std::hash<const void*>()(k.source);
+      for (int v : {k.x, k.y, k.w, k.h, k.width, k.height}) h = h * 0x100000001B3ull ^ static_cast<std::size_t>(v);
+      return h;
+    }
+  };
+  struct Scaled {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t lastFrame = 0;
   };
   struct Text {
     SDL_Texture* texture = nullptr;
@@ -94,6 +113,10 @@ struct SdlRenderDevice::Impl {
   SDL_Texture* white = nullptr;  // 1 x 1, for plain rectangles that turn
   bool ttf = false;
   std::unordered_map<std::string, Texture> textures;  // by asset path
+  // The software renderer blends an unscaled copy several times faster than a scaled one, and
+  // sprites keep their size from frame to frame: it copies from textures scaled once.
+  bool prescale = false;
+  std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled;
   std::map<int, TTF_Font*> fonts;                     // by point size
   bool fontMissing = false;
   float lineSkipPerPoint = 0.0f;
@@ -106,7 +129,8 @@ struct SdlRenderDevice::Impl {
   float sx = 1.0f, sy = 1.0f;
   std::vector<Point> points;
   std::vector<float> widths;
-  std::vector<Span> spans;
+  std::vector<Span> spans, byRow;
+  std::vector<int> rowStart;
   std::vector<SDL_Rect> rects;
 
   // From the renderer's pixels (y up) to the drawable's (y down).
@@ -142,15 +166,45 @@ struct SdlRenderDevice::Impl {
     if (!added) return it->second;
     std::filesystem::path file = assetRoot / path;
     Texture& t = it->second;
-    t.texture = IMG_LoadTexture(renderer, file.string().c_str());
+    SDL_Surface* surface = IMG_Load(file.string().c_str());
+    if (surface) t.texture = SDL_CreateTextureFromSurface(renderer, surface);
     if (!t.texture) {
-      Log::Error("Texture '" + path + "' could not be loaded from " + file.string() + ": " + IMG_GetError() +
-                 "; drawn as a magenta box");
+      Log::Error("Texture '" + path + "' could not be loaded from " + file.string() + ": " +
+                 (surface ? SDL_GetError() : IMG_GetError()) + "; drawn as a magenta box");
+      if (surface) SDL_FreeSurface(surface);
       return t;
     }
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-    SDL_QueryTexture(t.texture, nullptr, nullptr, &t.width, &t.height);
+    t.width = surface->w;
+    t.height = surface->h;
+    if (prescale) {
+      SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);  // scaled copies take the pixels as they are
+      t.pixels = surface;
+    } else {
+      SDL_FreeSurface(surface);
+    }
     return t;
+  }
+
+  // `src` of the texture scaled to width x height, made on first use; null when it cannot be.
+  SDL_Texture* ScaledFor(const Texture& t, const SDL_Rect& src, int width, int height) {
+    ScaledKey key{t.texture, src.x, src.y, src.w, src.h, width, height};
+    auto found = scaled.find(key);
+    if (found != scaled.end()) {
+      found->second.lastFrame = frame;
+      return found->second.texture;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, t.pixels->format->format);
+    if (!surface) return nullptr;
+    SDL_Rect from = src;
+    SDL_Texture* texture = SDL_BlitScaled(t.pixels, &from, surface, nullptr) == 0
+                               ? SDL_CreateTextureFromSurface(renderer, surface)
+                               : nullptr;
+    SDL_FreeSurface(surface);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    scaled.emplace(key, Scaled{texture, frame});
+    return texture;
   }
 
   TTF_Font* FontFor(int points) {
@@ -206,14 +260,15 @@ struct SdlRenderDevice::Impl {
     return &texts.emplace(std::move(key), t).first->second;
   }
 
-  void EvictUnusedTexts() {
-    for (auto it = texts.begin(); it != texts.end();) {
+  template <typename Map>
+  void EvictUnused(Map& map) {
+    for (auto it = map.begin(); it != map.end();) {
       if (it->second.lastFrame == frame) {
         ++it;
         continue;
       }
       SDL_DestroyTexture(it->second.texture);
-      it = texts.erase(it);
+      it = map.erase(it);
     }
   }
 };
@@ -225,11 +280,23 @@ SdlRenderDevice::SdlRenderDevice(SDL_Window* window, std::filesystem::path asset
   m.assetRoot = std::move(assetRoot);
   m.options = std::move(options);
   ENGINE_ASSERT(window != nullptr, "SdlRenderDevice needs a window");
+  // SDL turns batching off when a render driver is named (SDL_RENDER_DRIVER=software); this device
+  // flushes wherever SDL needs it (present, read-back), so it asks for batching while it creates its
+  // renderer and leaves the process's hint as it was.
+  const char* batching = SDL_GetHint(SDL_HINT_RENDER_BATCHING);
+  std::optional<std::string> previous = batching ? std::optional<std::string>(batching) : std::nullopt;
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   m.renderer = SDL_CreateRenderer(window, -1, m.options.software ? SDL_RENDERER_SOFTWARE : 0);
+  if (previous)
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, previous->c_str());
+  else
+    SDL_ResetHint(SDL_HINT_RENDER_BATCHING);
   if (!m.renderer) {
     Log::Error(std::string("SDL renderer could not be created: ") + SDL_GetError() + "; nothing is drawn");
     return;
   }
+  SDL_RendererInfo info;
+  m.prescale = SDL_GetRendererInfo(m.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   IMG_Init(IMG_INIT_PNG);
   m.ttf = TTF_Init() == 0;
   if (!m.ttf) Log::Error(std::string("SDL_ttf could not start: ") + TTF_GetError() + "; texts are not drawn");
@@ -244,8 +311,11 @@ SdlRenderDevice::SdlRenderDevice(SDL_Window* window, std::filesystem::path asset
 SdlRenderDevice::~SdlRenderDevice() {
   Impl& m = *_impl;
   for (auto& [key, t] : m.texts) SDL_DestroyTexture(t.texture);
-  for (auto& [path, t] : m.textures)
+  for (auto& [key, t] : m.scaled) SDL_DestroyTexture(t.texture);
+  for (auto& [path, t] : m.textures) {
     if (t.texture) SDL_DestroyTexture(t.texture);
+    if (t.pixels) SDL_FreeSurface(t.pixels);
+  }
   if (m.white) SDL_DestroyTexture(m.white);
   for (auto& [size, font] : m.fonts) TTF_CloseFont(font);
   if (m.ttf) TTF_Quit();
@@ -298,8 +368,26 @@ void SdlRenderDevice::DrawSprite(const SpriteDraw& draw) {
   int h = static_cast<int>(std::lround(r.height));
   int y = t.height - static_cast<int>(std::lround(r.y)) - h;
   SDL_Rect src{x, y, w, h};
-  Impl::Tint(t.texture, draw.color);
   int flip = (draw.flipX ? SDL_FLIP_HORIZONTAL : 0) | (draw.flipY ? SDL_FLIP_VERTICAL : 0);
+  if (m.prescale) {
+    // Whole pixels, so that SDL copies the scaled texture one to one. A copy larger than the
+    // screen (a sprite zoomed far in) is left to SDL rather than held in memory.
+    SDL_Rect dst{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
+                 static_cast<int>(std::lround(box.w)), static_cast<int>(std::lround(box.h))};
+    if (dst.w <= 0 || dst.h <= 0) return;
+    SDL_Texture* source = t.texture;
+    const SDL_Rect* from = &src;
+    if (static_cast<long long>(dst.w) * dst.h <= static_cast<long long>(m.outW) * m.outH) {
+      if (SDL_Texture* scaled = m.ScaledFor(t, src, dst.w, dst.h)) source = scaled, from = nullptr;
+    }
+    Impl::Tint(source, draw.color);
+    if (angle == 0.0 && flip == 0)
+      SDL_RenderCopy(m.renderer, source, from, &dst);
+    else
+      SDL_RenderCopyEx(m.renderer, source, from, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    return;
+  }
+  Impl::Tint(t.texture, draw.color);
   if (angle == 0.0 && flip == 0)
     SDL_RenderCopyF(m.renderer, t.texture, &src, &box);
   else
@@ -342,18 +430,30 @@ void SdlRenderDevice::DrawPolyline(const PolylineDraw& draw) {
   for (std::size_t i = 1; i + 1 < n; ++i) AddDisc(m.points[i], m.widths[i] / 2, m.outH, m.outW, m.spans);
   if (m.spans.empty()) return;
 
-  // One rectangle per run of covered pixels in a row: no pixel is filled twice.
-  std::sort(m.spans.begin(), m.spans.end(),
-            [](const Span& a, const Span& b) { return a.row != b.row ? a.row < b.row : a.x0 < b.x0; });
+  // One rectangle per run of covered pixels in a row, so no pixel is filled twice. The spans are
+  // bucketed by row (the rows are few), then each row's handful sorted by where they start.
+  m.rowStart.assign(static_cast<std::size_t>(m.outH) + 1, 0);
+  for (const Span& sp : m.spans) ++m.rowStart[static_cast<std::size_t>(sp.row) + 1];
+  for (std::size_t r = 1; r < m.rowStart.size(); ++r) m.rowStart[r] += m.rowStart[r - 1];
+  m.byRow.resize(m.spans.size());
+  for (const Span& sp : m.spans) m.byRow[static_cast<std::size_t>(m.rowStart[static_cast<std::size_t>(sp.row)]++)] = sp;
   m.rects.clear();
-  Span run = m.spans[0];
-  for (std::size_t i = 1; i <= m.spans.size(); ++i) {
-    if (i < m.spans.size() && m.spans[i].row == run.row && m.spans[i].x0 <= run.x1) {
-      run.x1 = std::max(run.x1, m.spans[i].x1);
-      continue;
+  for (std::size_t begin = 0; begin < m.byRow.size();) {
+    std::size_t end = begin + 1;
+    while (end < m.byRow.size() && m.byRow[end].row == m.byRow[begin].row) ++end;
+    std::sort(m.byRow.begin() + static_cast<std::ptrdiff_t>(begin), m.byRow.begin() + static_cast<std::ptrdiff_t>(end),
+              [](const Span& a, const Span& b) { return a.x0 < b.x0; });
+    Span run = m.byRow[begin];
+    for (std::size_t i = begin + 1; i < end; ++i) {
+      if (m.byRow[i].x0 <= run.x1) {
+        run.x1 = std::max(run.x1, m.byRow[i].x1);
+        continue;
+      }
+      m.rects.push_back({run.x0, run.row, run.x1 - run.x0, 1});
+      run = m.byRow[i];
     }
     m.rects.push_back({run.x0, run.row, run.x1 - run.x0, 1});
-    if (i < m.spans.size()) run = m.spans[i];
+    begin = end;
   }
   m.SetDrawColor(draw.color);
   // The spans are in the drawable's pixels already.
@@ -384,7 +484,8 @@ void SdlRenderDevice::EndFrame() {
   if (!m.renderer) return;
   SDL_RenderPresent(m.renderer);
   m.presented = true;
-  m.EvictUnusedTexts();
+  m.EvictUnused(m.texts);
+  m.EvictUnused(m.scaled);
 }
 
 bool SdlRenderDevice::SaveScreenshot(const std::filesystem::path& file) {

@@ -237,6 +237,18 @@ TEST_F(SdlRenderDeviceTest, ADisplayOfAnotherSizeIsScaledOntoTheWindow) {
   EXPECT_RGB(shot, 150, 123, 0, 0, 0);
 }
 
+TEST_F(SdlRenderDeviceTest, ASpriteLargerThanTheScreenIsDrawnToo) {
+  // 400 pixels square around the centre: each texel covers one quarter of the screen and more.
+  AddSprite({0, 0}, QuadSprite({0, 0, 2, 2}, 1))->transform()->SetLocalScale({2, 2, 1});
+  Frame();
+  Picture shot(Shoot());
+  ASSERT_TRUE(shot.loaded());
+  EXPECT_RGB(shot, 10, 10, 255, 0, 0);
+  EXPECT_RGB(shot, 190, 10, 0, 255, 0);
+  EXPECT_RGB(shot, 10, 190, 0, 0, 255);
+  EXPECT_RGB(shot, 190, 190, 255, 255, 0);
+}
+
 TEST_F(SdlRenderDeviceTest, AMissingTextureLogsOneErrorAndDrawsMagenta) {
   auto sprite = QuadSprite({0, 0, 20, 20}, 20);
   sprite->texture = "Sprites/missing.png";
