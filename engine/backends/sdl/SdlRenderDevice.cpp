@@ -39,9 +39,15 @@ struct Span {
 
 // A pixel is inside a shape when its centre is. Rows and columns outside the target are dropped,
 // so a shape far off screen costs nothing.
+// The first pixel whose centre lies at or past `edge`, clamped to [0, limit] before any cast.
+int FirstCentreAtOrPast(float edge, int limit) {
+  float v = std::ceil(edge - 0.5f);
+  if (!(v > 0.0f)) return 0;  // also NaN
+  return v >= static_cast<float>(limit) ? limit : static_cast<int>(v);
+}
+
 void AddRowRange(int row, float left, float right, int cols, std::vector<Span>& out) {
-  int x0 = std::max(0, static_cast<int>(std::ceil(left - 0.5f)));
-  int x1 = std::min(cols, static_cast<int>(std::ceil(right - 0.5f)));
+  int x0 = FirstCentreAtOrPast(left, cols), x1 = FirstCentreAtOrPast(right, cols);
   if (x0 < x1) out.push_back({row, x0, x1});
 }
 
@@ -49,8 +55,7 @@ void AddConvex(const Point* pts, int n, int rows, int cols, std::vector<Span>& o
   float minY = pts[0].y, maxY = pts[0].y;
   for (int i = 1; i < n; ++i) minY = std::min(minY, pts[i].y), maxY = std::max(maxY, pts[i].y);
   if (!std::isfinite(minY) || !std::isfinite(maxY)) return;
-  int first = std::max(0, static_cast<int>(std::ceil(minY - 0.5f)));
-  int last = std::min(rows, static_cast<int>(std::ceil(maxY - 0.5f)));
+  int first = FirstCentreAtOrPast(minY, rows), last = FirstCentreAtOrPast(maxY, rows);
   for (int row = first; row < last; ++row) {
     float y = static_cast<float>(row) + 0.5f;
     float left = INFINITY, right = -INFINITY;
@@ -66,8 +71,7 @@ void AddConvex(const Point* pts, int n, int rows, int cols, std::vector<Span>& o
 
 void AddDisc(Point c, float radius, int rows, int cols, std::vector<Span>& out) {
   if (!(radius > 0.0f) || !std::isfinite(c.x) || !std::isfinite(c.y)) return;
-  int first = std::max(0, static_cast<int>(std::ceil(c.y - radius - 0.5f)));
-  int last = std::min(rows, static_cast<int>(std::ceil(c.y + radius - 0.5f)));
+  int first = FirstCentreAtOrPast(c.y - radius, rows), last = FirstCentreAtOrPast(c.y + radius, rows);
   for (int row = first; row < last; ++row) {
     float dy = static_cast<float>(row) + 0.5f - c.y;
     float half = std::sqrt(std::max(0.0f, radius * radius - dy * dy));
@@ -369,7 +373,10 @@ void SdlRenderDevice::DrawSprite(const SpriteDraw& draw) {
   int y = t.height - static_cast<int>(std::lround(r.y)) - h;
   SDL_Rect src{x, y, w, h};
   int flip = (draw.flipX ? SDL_FLIP_HORIZONTAL : 0) | (draw.flipY ? SDL_FLIP_VERTICAL : 0);
-  if (m.prescale) {
+  // Far beyond any screen, whole pixels would not fit an int: SDL's own path clips such a copy.
+  constexpr float kFar = 1 << 24;
+  bool representable = std::fabs(box.x) < kFar && std::fabs(box.y) < kFar && box.w < kFar && box.h < kFar;
+  if (m.prescale && representable) {
     // Whole pixels, so that SDL copies the scaled texture one to one. A copy larger than the
     // screen (a sprite zoomed far in) is left to SDL rather than held in memory.
     SDL_Rect dst{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),

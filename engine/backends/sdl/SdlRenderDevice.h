@@ -3,7 +3,10 @@
 //
 // It draws into a window it does not own (the window must outlive it). Sprites are copied from
 // textures loaded by their asset path under the asset root and kept for the device's life; a
-// texture that cannot be loaded is logged once as an Error and drawn as a magenta box. Polylines
+// texture that cannot be loaded is logged once as an Error and drawn as a magenta box. On the
+// software renderer, which blends an unscaled copy several times faster than a scaled one, each
+// sprite is copied from its rectangle scaled once to the size it is drawn at (kept while drawn,
+// like texts). Polylines
 // are filled as horizontal spans of each segment's quad with round joins, merged per row so a
 // translucent line blends once, and handed to SDL in one call (SDL_RenderGeometry is far too slow
 // on the software renderer). Texts are drawn in DejaVu Sans, each line centred; a text's texture is

@@ -237,9 +237,11 @@ TEST_F(SdlRenderDeviceTest, ADisplayOfAnotherSizeIsScaledOntoTheWindow) {
   EXPECT_RGB(shot, 150, 123, 0, 0, 0);
 }
 
-TEST_F(SdlRenderDeviceTest, ASpriteLargerThanTheScreenIsDrawnToo) {
+TEST_F(SdlRenderDeviceTest, ShapesReachingFarPastTheScreenAreDrawnToo) {
   // 400 pixels square around the centre: each texel covers one quarter of the screen and more.
   AddSprite({0, 0}, QuadSprite({0, 0, 2, 2}, 1))->transform()->SetLocalScale({2, 2, 1});
+  // A line from inside the view to a billion units right of it.
+  AddLine({{-0.9f, -0.1f, 0}, {1e9f, -0.1f, 0}}, 0.1f, Color::white());
   Frame();
   Picture shot(Shoot());
   ASSERT_TRUE(shot.loaded());
@@ -247,6 +249,9 @@ TEST_F(SdlRenderDeviceTest, ASpriteLargerThanTheScreenIsDrawnToo) {
   EXPECT_RGB(shot, 190, 10, 0, 255, 0);
   EXPECT_RGB(shot, 10, 190, 0, 0, 255);
   EXPECT_RGB(shot, 190, 190, 255, 255, 0);
+  EXPECT_RGB(shot, 15, 110, 255, 255, 255);
+  EXPECT_RGB(shot, 199, 110, 255, 255, 255);
+  EXPECT_RGB(shot, 5, 110, 0, 0, 255);
 }
 
 TEST_F(SdlRenderDeviceTest, AMissingTextureLogsOneErrorAndDrawsMagenta) {
