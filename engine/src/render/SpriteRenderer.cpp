@@ -4,9 +4,24 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/Engine.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
+
+SpriteRenderer::~SpriteRenderer() {
+  if (_renderSlot.renderer) _renderSlot.renderer->Unregister(this);
+}
+
+void SpriteRenderer::OnEnable() {
+  if (_renderSlot.renderer) return;
+  if (auto* renderer = gameObject()->engine().Find<Renderer>()) renderer->Register(this);
+}
+
+void SpriteRenderer::OnDisable() {
+  if (_renderSlot.renderer) _renderSlot.renderer->Unregister(this);
+}
 
 Vector2 SpriteRenderer::size() const {
   if (!_sprite) return {};
@@ -19,8 +34,10 @@ Rect SpriteRenderer::bounds() const {
   Vector3 p = transform()->position();
   if (!_sprite) return {p.x, p.y, 0.0f, 0.0f};
   Vector3 s = transform()->lossyScale();
+  if (_flipX) s.x = -s.x;
+  if (_flipY) s.y = -s.y;
   Vector2 base = _sprite->size();
-  // Corners relative to the pivot, scaled, then turned with the object.
+  // Corners relative to the pivot, scaled and mirrored, then turned with the object.
   float left = -_sprite->pivot.x * base.x * s.x, right = (1.0f - _sprite->pivot.x) * base.x * s.x;
   float bottom = -_sprite->pivot.y * base.y * s.y, top = (1.0f - _sprite->pivot.y) * base.y * s.y;
   float r = transform()->rotation() * std::numbers::pi_v<float> / 180.0f;

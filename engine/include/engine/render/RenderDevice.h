@@ -17,7 +17,8 @@
 namespace engine {
 
 struct SpriteDraw {
-  const Sprite* sprite = nullptr;  // valid for the call
+  // Valid for the call only. nullptr: a plain rectangle in `color` (a particle without a sprite).
+  const Sprite* sprite = nullptr;
   Vector2 center;                  // pixels: where the sprite's rectangle centre lands
   Vector2 size;                    // pixels, before rotation
   float rotation = 0.0f;           // degrees, counter-clockwise
@@ -27,15 +28,15 @@ struct SpriteDraw {
 
 struct PolylineDraw {
   std::vector<Vector2> points;  // pixels
-  float startWidth = 1.0f;      // pixels
+  float startWidth = 1.0f;      // pixels; the width runs linearly along the line's length
   float endWidth = 1.0f;
   Color color = Color::white();
 };
 
 struct TextDraw {
-  std::string text;   // UTF-8; may hold line breaks
-  Vector2 center;     // pixels: the centre of the text's box
-  float lineHeight;   // pixels
+  std::string text;         // UTF-8; may hold line breaks
+  Vector2 center;           // pixels: the centre of the text's box; lines are centred in it
+  float lineHeight = 0.0f;  // pixels
   Color color = Color::white();
 };
 
@@ -50,7 +51,8 @@ class RenderDevice {
   virtual void DrawText(const TextDraw& draw) = 0;
   virtual void EndFrame() = 0;
 
-  // Writes the last finished frame as a PNG; false (with an Error logged) when it cannot.
+  // Writes the last finished frame as a PNG; false when it cannot, with the reason logged (an
+  // Error where pixels exist but could not be written; a Warning from a backend that has none).
   virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
 };
 

@@ -1,21 +1,34 @@
 #pragma once
 // The engine's renderer: in the render phase it draws the scene as the main camera sees it.
 //
-// It collects the enabled renderers on active objects (SpriteRenderer, LineRenderer, TextMesh,
-// the particles of playing ParticleSystems), drops what lies wholly outside the camera's view,
+// Renderer components (SpriteRenderer, LineRenderer, TextMesh, ParticleSystem) register here while
+// they are enabled on an active object; with no Renderer installed they skip drawing silently
+// (headless runs draw nothing). Install the Renderer before objects are created: a component
+// enabled earlier is not drawn until it is enabled again.
+//
+// Each frame it takes the registered renderers (particles only while their system plays; nothing
+// marked for destroy), drops what lies wholly outside the camera's visible world rectangle,
 // sorts the rest by sorting layer, then sorting order, then creation order, converts them to
-// pixels and hands them to its RenderDevice. Without a main camera it draws nothing.
+// pixels and hands them to its RenderDevice between BeginFrame (the Display's pixel size, the
+// camera's background colour) and EndFrame. Without a main camera the frame is cleared to black
+// and nothing is drawn.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/EngineSystem.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderDevice.h"
 
 namespace engine {
 
+class Behaviour;
 class Camera;
+class LineRenderer;
+class SpriteRenderer;
+class TextMesh;
 
 class Renderer final : public EngineSystem {
  public:
@@ -25,19 +38,54 @@ class Renderer final : public EngineSystem {
   bool StepsIn(Phase phase) const override { return phase == Phase::UIRender; }
   void Step(Phase phase) override;
 
-  // Sorting layers, back to front. "Default" is always there; a name not listed sorts as Default.
+  // Sorting layers, back to front. "Default" is always there (first, unless the list places it);
+  // a name not listed sorts as Default.
   void SetSortingLayers(std::vector<std::string> layers);
   int SortingLayerIndex(const std::string& name) const;
 
   RenderDevice& device() { return *_device; }
 
-  // What the last frame drew and dropped, for tests and the frame benchmark.
+  // The components call these from their enable and disable steps.
+  void Register(SpriteRenderer* renderer);
+  void Unregister(SpriteRenderer* renderer);
+  void Register(LineRenderer* renderer);
+  void Unregister(LineRenderer* renderer);
+  void Register(TextMesh* renderer);
+  void Unregister(TextMesh* renderer);
+  void Register(ParticleSystem* renderer);
+  void Unregister(ParticleSystem* renderer);
+  std::size_t registeredCount() const { return _entries.size(); }
+
+  // What the last frame handed to the device (each particle is one draw) and the renderers it
+  // dropped as off screen, for tests and the frame benchmark.
   std::size_t drawnLastFrame() const { return _drawn; }
   std::size_t culledLastFrame() const { return _culled; }
 
  private:
+  enum class Kind : std::uint8_t { Sprite, Line, Text, Particles };
+  struct Entry {
+    Kind kind;
+    Behaviour* component;
+  };
+  struct Item {
+    int layer;
+    int order;
+    std::uint64_t serial;
+    std::size_t entry;
+  };
+
+  template <typename T>
+  void Add(T* component, Kind kind);
+  template <typename T>
+  void Remove(T* component);
+  void Emit(const Entry& entry, const Camera& camera, float pixelsPerUnit);
+
   std::unique_ptr<RenderDevice> _device;
   std::vector<std::string> _layers{"Default"};
+  std::vector<Entry> _entries;  // unordered: removal swaps the last entry in
+  std::vector<Item> _items;     // this frame's visible renderers; kept to reuse its memory
+  std::vector<ParticleSystem::Particle> _particles;  // likewise
+  std::uint64_t _nextSerial = 1;
   std::size_t _drawn = 0, _culled = 0;
 };
 

@@ -1,11 +1,14 @@
 #pragma once
 // Draws a sprite at its object: sprite, tint, flips, and the sorting layer and order that place it
-// among other renderers. Data now; the window's renderer draws it.
+// among other renderers. The engine's Renderer draws it while it is enabled on an active object
+// (nothing without a Renderer). A flip mirrors the sprite about its pivot, as a negative scale
+// does.
 #include <memory>
 #include <string>
 
 #include "engine/core/Color.h"
 #include "engine/core/Rect.h"
+#include "engine/render/RenderSlot.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Behaviour.h"
 
@@ -13,6 +16,8 @@ namespace engine {
 
 class SpriteRenderer final : public Behaviour {
  public:
+  ~SpriteRenderer() override;
+
   const std::shared_ptr<const Sprite>& sprite() const { return _sprite; }
   void SetSprite(std::shared_ptr<const Sprite> sprite) { _sprite = std::move(sprite); }
   Color color() const { return _color; }
@@ -28,17 +33,23 @@ class SpriteRenderer final : public Behaviour {
 
   // World size of the sprite under the object's scale; zero without a sprite.
   Vector2 size() const;
-  // World-space box around the drawn sprite (turned with the object); empty at the object's
-  // position without a sprite.
+  // World-space box around the drawn sprite (turned with the object, mirrored by the flips);
+  // empty at the object's position without a sprite.
   Rect bounds() const;
 
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
+  friend class Renderer;
   std::shared_ptr<const Sprite> _sprite;
   Color _color = Color::white();
   bool _flipX = false;
   bool _flipY = false;
   std::string _sortingLayerName = "Default";
   int _sortingOrder = 0;
+  detail::RenderSlot _renderSlot;
 };
 
 }  // namespace engine

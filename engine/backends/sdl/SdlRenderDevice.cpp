@@ -1,0 +1,521 @@
+#include "SdlRenderDevice.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Assert.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr Color kMissingTexture{1.0f, 0.0f, 1.0f, 1.0f};
+constexpr int kReferencePoints = 100;  // the size the font's line height is measured at
+
+Uint8 Channel(float v) {
+  if (!(v > 0.0f)) return 0;  // also NaN
+  if (v >= 1.0f) return 255;
+  return static_cast<Uint8>(std::lround(v * 255.0f));
+}
+
+struct Point {
+  float x, y;
+};
+
+// Pixels of one row from x0 up to (not including) x1.
+struct Span {
+  int row, x0, x1;
+};
+
+// A pixel is inside a shape when its centre is. Rows and columns outside the target are dropped,
+// so a shape far off screen costs nothing.
+// The first pixel whose centre lies at or past `edge`, clamped to [0, limit] before any cast.
+int FirstCentreAtOrPast(float edge, int limit) {
+  float v = std::ceil(edge - 0.5f);
+  if (!(v > 0.0f)) return 0;  // also NaN
+  return v >= static_cast<float>(limit) ? limit : static_cast<int>(v);
+}
+
+void AddRowRange(int row, float left, float right, int cols, std::vector<Span>& out) {
+  int x0 = FirstCentreAtOrPast(left, cols), x1 = FirstCentreAtOrPast(right, cols);
+  if (x0 < x1) out.push_back({row, x0, x1});
+}
+
+void AddConvex(const Point* pts, int n, int rows, int cols, std::vector<Span>& out) {
+  float minY = pts[0].y, maxY = pts[0].y;
+  for (int i = 1; i < n; ++i) minY = std::min(minY, pts[i].y), maxY = std::max(maxY, pts[i].y);
+  if (!std::isfinite(minY) || !std::isfinite(maxY)) return;
+  int first = FirstCentreAtOrPast(minY, rows), last = FirstCentreAtOrPast(maxY, rows);
+  for (int row = first; row < last; ++row) {
+    float y = static_cast<float>(row) + 0.5f;
+    float left = INFINITY, right = -INFINITY;
+    for (int i = 0; i < n; ++i) {
+      Point a = pts[i], b = pts[(i + 1) % n];
+      if ((a.y <= y) == (b.y <= y)) continue;
+      float x = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
+      left = std::min(left, x), right = std::max(right, x);
+    }
+    if (left < right) AddRowRange(row, left, right, cols, out);
+  }
+}
+
+void AddDisc(Point c, float radius, int rows, int cols, std::vector<Span>& out) {
+  if (!(radius > 0.0f) || !std::isfinite(c.x) || !std::isfinite(c.y)) return;
+  int first = FirstCentreAtOrPast(c.y - radius, rows), last = FirstCentreAtOrPast(c.y + radius, rows);
+  for (int row = first; row < last; ++row) {
+    float dy = static_cast<float>(row) + 0.5f - c.y;
+    float half = std::sqrt(std::max(0.0f, radius * radius - dy * dy));
+    AddRowRange(row, c.x - half, c.x + half, cols, out);
+  }
+}
+
+}  // namespace
+
+struct SdlRenderDevice::Impl {
+  struct Texture {
+    SDL_Texture* texture = nullptr;  // null: could not be loaded
+    SDL_Surface* pixels = nullptr;   // kept on the software renderer, to scale copies from
+    int width = 0, height = 0;
+  };
+  // A rectangle of a texture scaled to the size it is drawn at.
+  struct ScaledKey {
+    const SDL_Texture* source;
+    int x, y, w, h, width, height;
+    bool operator==(const ScaledKey&) const = default;
+  };
+  struct ScaledKeyHash {
+    std::size_t operator()(const ScaledKey& k) const noexcept {
+      std::size_t h = std::hash<const void*>()(k.source);
+      for (int v : {k.x, k.y, k.w, k.h, k.width, k.height}) h = h * 0x100000001B3ull ^ static_cast<std::size_t>(v);
+      return h;
+    }
+  };
+  struct Scaled {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t lastFrame = 0;
+  };
+  struct Text {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    std::uint64_t lastFrame = 0;
+  };
+
+  SDL_Window* window;
+  std::filesystem::path assetRoot;
+  Options options;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* white = nullptr;  // 1 x 1, for plain rectangles that turn
+  bool ttf = false;
+  std::unordered_map<std::string, Texture> textures;  // by asset path
+  // The software renderer blends an unscaled copy several times faster than a scaled one, and
+  // sprites keep their size from frame to frame: it copies from textures scaled once.
+  bool prescale = false;
+  std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled;
+  std::map<int, TTF_Font*> fonts;                     // by point size
+  bool fontMissing = false;
+  float lineSkipPerPoint = 0.0f;
+  std::unordered_map<std::string, Text> texts;  // by point size and text
+  std::uint64_t frame = 0;
+  bool inFrame = false;
+  bool presented = false;
+  Vector2Int pixelSize{1, 1};
+  int outW = 1, outH = 1;
+  float sx = 1.0f, sy = 1.0f;
+  std::vector<Point> points;
+  std::vector<float> widths;
+  std::vector<Span> spans, byRow;
+  std::vector<int> rowStart;
+  std::vector<SDL_Rect> rects;
+
+  // From the renderer's pixels (y up) to the drawable's (y down).
+  Point ToSdl(Vector2 p) const { return {p.x * sx, (static_cast<float>(pixelSize.y) - p.y) * sy}; }
+  SDL_FRect Box(Vector2 center, Vector2 size) const {
+    Point c = ToSdl(center);
+    float w = size.x * sx, h = size.y * sy;
+    return {c.x - w / 2, c.y - h / 2, w, h};
+  }
+
+  void SetDrawColor(Color c) {
+    SDL_SetRenderDrawBlendMode(renderer, c.a < 1.0f ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+  }
+  static void Tint(SDL_Texture* t, Color c) {
+    SDL_SetTextureColorMod(t, Channel(c.r), Channel(c.g), Channel(c.b));
+    SDL_SetTextureAlphaMod(t, Channel(c.a));
+  }
+
+  // A plain rectangle, turned `angle` degrees clockwise on screen.
+  void FillBox(const SDL_FRect& box, double angle, Color c) {
+    if (angle == 0.0) {
+      SetDrawColor(c);
+      SDL_RenderFillRectF(renderer, &box);
+    } else if (white) {
+      Tint(white, c);
+      SDL_RenderCopyExF(renderer, white, nullptr, &box, angle, nullptr, SDL_FLIP_NONE);
+    }
+  }
+
+  const Texture& TextureFor(const std::string& path) {
+    auto [it, added] = textures.try_emplace(path);
+    if (!added) return it->second;
+    std::filesystem::path file = assetRoot / path;
+    Texture& t = it->second;
+    SDL_Surface* surface = IMG_Load(file.string().c_str());
+    if (surface) t.texture = SDL_CreateTextureFromSurface(renderer, surface);
+    if (!t.texture) {
+      Log::Error("Texture '" + path + "' could not be loaded from " + file.string() + ": " +
+                 (surface ? SDL_GetError() : IMG_GetError()) + "; drawn as a magenta box");
+      if (surface) SDL_FreeSurface(surface);
+      return t;
+    }
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    t.width = surface->w;
+    t.height = surface->h;
+    if (prescale) {
+      SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);  // scaled copies take the pixels as they are
+      t.pixels = surface;
+    } else {
+      SDL_FreeSurface(surface);
+    }
+    return t;
+  }
+
+  // `src` of the texture scaled to width x height, made on first use; null when it cannot be.
+  SDL_Texture* ScaledFor(const Texture& t, const SDL_Rect& src, int width, int height) {
+    ScaledKey key{t.texture, src.x, src.y, src.w, src.h, width, height};
+    auto found = scaled.find(key);
+    if (found != scaled.end()) {
+      found->second.lastFrame = frame;
+      return found->second.texture;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, t.pixels->format->format);
+    if (!surface) return nullptr;
+    SDL_Rect from = src;
+    SDL_Texture* texture = SDL_BlitScaled(t.pixels, &from, surface, nullptr) == 0
+                               ? SDL_CreateTextureFromSurface(renderer, surface)
+                               : nullptr;
+    SDL_FreeSurface(surface);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    scaled.emplace(key, Scaled{texture, frame});
+    return texture;
+  }
+
+  TTF_Font* FontFor(int points) {
+    auto found = fonts.find(points);
+    if (found != fonts.end()) return found->second;
+    TTF_Font* font = ttf ? TTF_OpenFont(options.font.string().c_str(), points) : nullptr;
+    if (!font) {
+      fontMissing = true;
+      Log::Error("Font " + options.font.string() + " could not be opened: " + TTF_GetError() + "; texts are not drawn");
+      return nullptr;
+    }
+    TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
+    fonts.emplace(points, font);
+    return font;
+  }
+
+  // The point size whose line height is closest to `pixels`.
+  int PointsFor(float pixels) {
+    if (lineSkipPerPoint == 0.0f) {
+      TTF_Font* reference = FontFor(kReferencePoints);
+      if (!reference) return 0;
+      lineSkipPerPoint = static_cast<float>(TTF_FontLineSkip(reference)) / kReferencePoints;
+    }
+    return std::max(1, static_cast<int>(std::lround(pixels / lineSkipPerPoint)));
+  }
+
+  const Text* TextFor(const std::string& text, int points) {
+    std::string key = std::to_string(points) + ':' + text;
+    auto found = texts.find(key);
+    if (found != texts.end()) {
+      found->second.lastFrame = frame;
+      return &found->second;
+    }
+    TTF_Font* font = FontFor(points);
+    if (!font) return nullptr;
+    // Drawn in white and tinted at the copy, so the colour is not part of the key.
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    if (!surface) {
+      Log::Error("Text '" + text + "' could not be drawn: " + TTF_GetError());
+      return nullptr;
+    }
+    Text t;
+    t.texture = SDL_CreateTextureFromSurface(renderer, surface);
+    t.width = surface->w;
+    t.height = surface->h;
+    t.lastFrame = frame;
+    SDL_FreeSurface(surface);
+    if (!t.texture) {
+      Log::Error("Text '" + text + "' could not be made a texture: " + SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    return &texts.emplace(std::move(key), t).first->second;
+  }
+
+  template <typename Map>
+  void EvictUnused(Map& map) {
+    for (auto it = map.begin(); it != map.end();) {
+      if (it->second.lastFrame == frame) {
+        ++it;
+        continue;
+      }
+      SDL_DestroyTexture(it->second.texture);
+      it = map.erase(it);
+    }
+  }
+};
+
+SdlRenderDevice::SdlRenderDevice(SDL_Window* window, std::filesystem::path assetRoot, Options options)
+    : _impl(std::make_unique<Impl>()) {
+  Impl& m = *_impl;
+  m.window = window;
+  m.assetRoot = std::move(assetRoot);
+  m.options = std::move(options);
+  ENGINE_ASSERT(window != nullptr, "SdlRenderDevice needs a window");
+  // SDL turns batching off when a render driver is named (SDL_RENDER_DRIVER=software); this device
+  // flushes wherever SDL needs it (present, read-back), so it asks for batching while it creates its
+  // renderer and leaves the process's hint as it was.
+  const char* batching = SDL_GetHint(SDL_HINT_RENDER_BATCHING);
+  std::optional<std::string> previous = batching ? std::optional<std::string>(batching) : std::nullopt;
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  m.renderer = SDL_CreateRenderer(window, -1, m.options.software ? SDL_RENDERER_SOFTWARE : 0);
+  if (previous)
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, previous->c_str());
+  else
+    SDL_ResetHint(SDL_HINT_RENDER_BATCHING);
+  if (!m.renderer) {
+    Log::Error(std::string("SDL renderer could not be created: ") + SDL_GetError() + "; nothing is drawn");
+    return;
+  }
+  SDL_RendererInfo info;
+  m.prescale = SDL_GetRendererInfo(m.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  IMG_Init(IMG_INIT_PNG);
+  m.ttf = TTF_Init() == 0;
+  if (!m.ttf) Log::Error(std::string("SDL_ttf could not start: ") + TTF_GetError() + "; texts are not drawn");
+  m.white = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+  if (m.white) {
+    const Uint32 pixel = 0xFFFFFFFFu;
+    SDL_UpdateTexture(m.white, nullptr, &pixel, sizeof pixel);
+    SDL_SetTextureBlendMode(m.white, SDL_BLENDMODE_BLEND);
+  }
+}
+
+SdlRenderDevice::~SdlRenderDevice() {
+  Impl& m = *_impl;
+  for (auto& [key, t] : m.texts) SDL_DestroyTexture(t.texture);
+  for (auto& [key, t] : m.scaled) SDL_DestroyTexture(t.texture);
+  for (auto& [path, t] : m.textures) {
+    if (t.texture) SDL_DestroyTexture(t.texture);
+    if (t.pixels) SDL_FreeSurface(t.pixels);
+  }
+  if (m.white) SDL_DestroyTexture(m.white);
+  for (auto& [size, font] : m.fonts) TTF_CloseFont(font);
+  if (m.ttf) TTF_Quit();
+  if (m.renderer) SDL_DestroyRenderer(m.renderer);
+}
+
+bool SdlRenderDevice::ok() const { return _impl->renderer != nullptr; }
+
+const char* SdlRenderDevice::rendererName() const {
+  SDL_RendererInfo info;
+  if (!_impl->renderer || SDL_GetRendererInfo(_impl->renderer, &info) != 0) return "";
+  return info.name;
+}
+
+std::size_t SdlRenderDevice::cachedTextCount() const { return _impl->texts.size(); }
+
+void SdlRenderDevice::BeginFrame(Vector2Int pixelSize, Color clear) {
+  Impl& m = *_impl;
+  ENGINE_ASSERT(!m.inFrame, "BeginFrame before the last frame ended");
+  m.inFrame = true;
+  ++m.frame;
+  if (!m.renderer) return;
+  m.pixelSize = {std::max(1, pixelSize.x), std::max(1, pixelSize.y)};
+  if (SDL_GetRendererOutputSize(m.renderer, &m.outW, &m.outH) != 0 || m.outW <= 0 || m.outH <= 0) m.outW = m.outH = 1;
+  m.sx = static_cast<float>(m.outW) / static_cast<float>(m.pixelSize.x);
+  m.sy = static_cast<float>(m.outH) / static_cast<float>(m.pixelSize.y);
+  SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(m.renderer, Channel(clear.r), Channel(clear.g), Channel(clear.b), Channel(clear.a));
+  SDL_RenderClear(m.renderer);
+}
+
+void SdlRenderDevice::DrawSprite(const SpriteDraw& draw) {
+  Impl& m = *_impl;
+  ENGINE_ASSERT(m.inFrame, "a draw outside BeginFrame and EndFrame");
+  if (!m.renderer) return;
+  SDL_FRect box = m.Box(draw.center, draw.size);
+  double angle = -static_cast<double>(draw.rotation);  // SDL turns clockwise on its y-down screen
+  if (!draw.sprite) {
+    m.FillBox(box, angle, draw.color);
+    return;
+  }
+  const Impl::Texture& t = m.TextureFor(draw.sprite->texture);
+  if (!t.texture) {
+    m.FillBox(box, angle, kMissingTexture);
+    return;
+  }
+  // The sprite's rectangle counts from the texture's lower-left corner, SDL's from its top.
+  const Rect& r = draw.sprite->rect;
+  int x = static_cast<int>(std::lround(r.x)), w = static_cast<int>(std::lround(r.width));
+  int h = static_cast<int>(std::lround(r.height));
+  int y = t.height - static_cast<int>(std::lround(r.y)) - h;
+  SDL_Rect src{x, y, w, h};
+  int flip = (draw.flipX ? SDL_FLIP_HORIZONTAL : 0) | (draw.flipY ? SDL_FLIP_VERTICAL : 0);
+  // Far beyond any screen, whole pixels would not fit an int: SDL's own path clips such a copy.
+  constexpr float kFar = 1 << 24;
+  bool representable = std::fabs(box.x) < kFar && std::fabs(box.y) < kFar && box.w < kFar && box.h < kFar;
+  if (m.prescale && representable) {
+    // Whole pixels, so that SDL copies the scaled texture one to one. A copy larger than the
+    // screen (a sprite zoomed far in) is left to SDL rather than held in memory.
+    SDL_Rect dst{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
+                 static_cast<int>(std::lround(box.w)), static_cast<int>(std::lround(box.h))};
+    if (dst.w <= 0 || dst.h <= 0) return;
+    SDL_Texture* source = t.texture;
+    const SDL_Rect* from = &src;
+    if (static_cast<long long>(dst.w) * dst.h <= static_cast<long long>(m.outW) * m.outH) {
+      if (SDL_Texture* scaled = m.ScaledFor(t, src, dst.w, dst.h)) source = scaled, from = nullptr;
+    }
+    Impl::Tint(source, draw.color);
+    if (angle == 0.0 && flip == 0)
+      SDL_RenderCopy(m.renderer, source, from, &dst);
+    else
+      SDL_RenderCopyEx(m.renderer, source, from, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    return;
+  }
+  Impl::Tint(t.texture, draw.color);
+  if (angle == 0.0 && flip == 0)
+    SDL_RenderCopyF(m.renderer, t.texture, &src, &box);
+  else
+    SDL_RenderCopyExF(m.renderer, t.texture, &src, &box, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderDevice::DrawPolyline(const PolylineDraw& draw) {
+  Impl& m = *_impl;
+  ENGINE_ASSERT(m.inFrame, "a draw outside BeginFrame and EndFrame");
+  if (!m.renderer || draw.points.size() < 2) return;
+  // Widths run along the length, measured in the renderer's pixels.
+  const std::size_t n = draw.points.size();
+  m.points.clear();
+  m.widths.assign(n, 0.0f);
+  float total = 0.0f;
+  for (std::size_t i = 0; i < n; ++i) {
+    m.points.push_back(m.ToSdl(draw.points[i]));
+    if (i > 0) total += Vector2::Distance(draw.points[i - 1], draw.points[i]);
+    m.widths[i] = total;
+  }
+  const float scale = (m.sx + m.sy) / 2.0f;
+  for (std::size_t i = 0; i < n; ++i) {
+    float t = total > 0.0f ? m.widths[i] / total : 0.0f;
+    m.widths[i] = (draw.startWidth + (draw.endWidth - draw.startWidth) * t) * scale;
+  }
+
+  m.spans.clear();
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    Point a = m.points[i], b = m.points[i + 1];
+    float dx = b.x - a.x, dy = b.y - a.y, len = std::sqrt(dx * dx + dy * dy);
+    if (!(len > 0.0f)) continue;
+    float nx = -dy / len, ny = dx / len;
+    float ha = m.widths[i] / 2, hb = m.widths[i + 1] / 2;
+    Point quad[4] = {{a.x + nx * ha, a.y + ny * ha},
+                     {b.x + nx * hb, b.y + ny * hb},
+                     {b.x - nx * hb, b.y - ny * hb},
+                     {a.x - nx * ha, a.y - ny * ha}};
+    AddConvex(quad, 4, m.outH, m.outW, m.spans);
+  }
+  for (std::size_t i = 1; i + 1 < n; ++i) AddDisc(m.points[i], m.widths[i] / 2, m.outH, m.outW, m.spans);
+  if (m.spans.empty()) return;
+
+  // One rectangle per run of covered pixels in a row, so no pixel is filled twice. The spans are
+  // bucketed by row (the rows are few), then each row's handful sorted by where they start.
+  m.rowStart.assign(static_cast<std::size_t>(m.outH) + 1, 0);
+  for (const Span& sp : m.spans) ++m.rowStart[static_cast<std::size_t>(sp.row) + 1];
+  for (std::size_t r = 1; r < m.rowStart.size(); ++r) m.rowStart[r] += m.rowStart[r - 1];
+  m.byRow.resize(m.spans.size());
+  for (const Span& sp : m.spans) m.byRow[static_cast<std::size_t>(m.rowStart[static_cast<std::size_t>(sp.row)]++)] = sp;
+  m.rects.clear();
+  for (std::size_t begin = 0; begin < m.byRow.size();) {
+    std::size_t end = begin + 1;
+    while (end < m.byRow.size() && m.byRow[end].row == m.byRow[begin].row) ++end;
+    std::sort(m.byRow.begin() + static_cast<std::ptrdiff_t>(begin), m.byRow.begin() + static_cast<std::ptrdiff_t>(end),
+              [](const Span& a, const Span& b) { return a.x0 < b.x0; });
+    Span run = m.byRow[begin];
+    for (std::size_t i = begin + 1; i < end; ++i) {
+      if (m.byRow[i].x0 <= run.x1) {
+        run.x1 = std::max(run.x1, m.byRow[i].x1);
+        continue;
+      }
+      m.rects.push_back({run.x0, run.row, run.x1 - run.x0, 1});
+      run = m.byRow[i];
+    }
+    m.rects.push_back({run.x0, run.row, run.x1 - run.x0, 1});
+    begin = end;
+  }
+  m.SetDrawColor(draw.color);
+  // The spans are in the drawable's pixels already.
+  SDL_RenderFillRects(m.renderer, m.rects.data(), static_cast<int>(m.rects.size()));
+}
+
+void SdlRenderDevice::DrawText(const TextDraw& draw) {
+  Impl& m = *_impl;
+  ENGINE_ASSERT(m.inFrame, "a draw outside BeginFrame and EndFrame");
+  if (!m.renderer || !m.ttf || m.fontMissing || draw.text.empty()) return;
+  float pixels = draw.lineHeight * m.sy;
+  if (!(pixels >= 1.0f) || !std::isfinite(pixels)) return;
+  int points = m.PointsFor(pixels);
+  if (points == 0) return;
+  const Impl::Text* t = m.TextFor(draw.text, points);
+  if (!t) return;
+  Point c = m.ToSdl(draw.center);
+  SDL_FRect box{c.x - static_cast<float>(t->width) / 2, c.y - static_cast<float>(t->height) / 2,
+                static_cast<float>(t->width), static_cast<float>(t->height)};
+  Impl::Tint(t->texture, draw.color);
+  SDL_RenderCopyF(m.renderer, t->texture, nullptr, &box);
+}
+
+void SdlRenderDevice::EndFrame() {
+  Impl& m = *_impl;
+  ENGINE_ASSERT(m.inFrame, "EndFrame without BeginFrame");
+  m.inFrame = false;
+  if (!m.renderer) return;
+  SDL_RenderPresent(m.renderer);
+  m.presented = true;
+  m.EvictUnused(m.texts);
+  m.EvictUnused(m.scaled);
+}
+
+bool SdlRenderDevice::SaveScreenshot(const std::filesystem::path& file) {
+  Impl& m = *_impl;
+  if (!m.renderer || !m.presented) {
+    Log::Error("No screenshot written to " + file.string() + ": no frame has been presented");
+    return false;
+  }
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(m.renderer, &w, &h);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    Log::Error("No screenshot written to " + file.string() + ": " + SDL_GetError());
+    return false;
+  }
+  bool ok = SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
+  if (!ok) Log::Error("No screenshot written to " + file.string() + ": " + SDL_GetError());
+  if (ok && IMG_SavePNG(surface, file.string().c_str()) != 0) {
+    Log::Error("No screenshot written to " + file.string() + ": " + IMG_GetError());
+    ok = false;
+  }
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+}  // namespace engine

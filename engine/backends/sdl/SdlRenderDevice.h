@@ -1,0 +1,65 @@
+#pragma once
+// The drawing backend on SDL2's renderer, SDL2_image and SDL2_ttf.
+//
+// It draws into a window it does not own (the window must outlive it). Sprites are copied from
+// textures loaded by their asset path under the asset root and kept for the device's life; a
+// texture that cannot be loaded is logged once as an Error and drawn as a magenta box. On the
+// software renderer, which blends an unscaled copy several times faster than a scaled one, each
+// sprite is copied from its rectangle scaled once to the size it is drawn at (kept while drawn,
+// like texts). Polylines
+// are filled as horizontal spans of each segment's quad with round joins, merged per row so a
+// translucent line blends once, and handed to SDL in one call (SDL_RenderGeometry is far too slow
+// on the software renderer). Texts are drawn in DejaVu Sans, each line centred; a text's texture is
+// kept while the text is drawn every frame and dropped after the first frame without it. Colours
+// tint through SDL's colour and alpha modulation, so a text that changes colour keeps its texture.
+//
+// The renderer's pixels (y up, the Display's size) are mapped onto the window's drawable (y down),
+// scaled if the two sizes differ. Headless, the offscreen video driver with
+// SDL_RENDER_DRIVER=software and SDL_FRAMEBUFFER_ACCELERATION=0 gives the same pixels as a window.
+#include <filesystem>
+#include <memory>
+
+#include "engine/render/RenderDevice.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+class SdlRenderDevice final : public RenderDevice {
+ public:
+  struct Options {
+    bool software = false;  // SDL's software renderer even where a GPU one exists
+    std::filesystem::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  };
+
+  // Creates the window's SDL renderer. SDL's video subsystem must be initialised. A renderer that
+  // cannot be created is logged as an Error; the device then draws nothing.
+  SdlRenderDevice(SDL_Window* window, std::filesystem::path assetRoot, Options options);
+  SdlRenderDevice(SDL_Window* window, std::filesystem::path assetRoot)
+      : SdlRenderDevice(window, std::move(assetRoot), Options{}) {}
+  ~SdlRenderDevice() override;
+  SdlRenderDevice(const SdlRenderDevice&) = delete;
+  SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
+
+  void BeginFrame(Vector2Int pixelSize, Color clear) override;
+  void DrawSprite(const SpriteDraw& draw) override;
+  void DrawPolyline(const PolylineDraw& draw) override;
+  void DrawText(const TextDraw& draw) override;
+  void EndFrame() override;
+  // Reads the presented frame back (call it between frames): the software renderer keeps it after
+  // the present; an accelerated one may not. False with an Error when nothing was presented yet or
+  // the file cannot be written.
+  bool SaveScreenshot(const std::filesystem::path& file) override;
+
+  // Whether an SDL renderer exists, and its name ("software", "opengl", ...).
+  bool ok() const;
+  const char* rendererName() const;
+  // Text textures held now.
+  std::size_t cachedTextCount() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace engine

@@ -1,0 +1,299 @@
+// The SDL drawing backend on the offscreen video driver with the software renderer, whose pixels
+// are the same as in a window: a scene is drawn, saved as a screenshot and read back.
+//
+// The window is 200 x 200 pixels and the camera's orthographic size 1, so a world unit is 100
+// pixels and the view spans -1..1 both ways. SDL's pixels count from the top-left corner.
+#include <gtest/gtest.h>
+
+// The test executable does not carry SDL's include folder; Debian keeps the headers under SDL2/.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/backends/sdl/SdlRenderDevice.h"
+#include "engine/display/Display.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "support/EngineFixture.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+
+using namespace engine;
+using testing_support::ScopedEnv;
+using testing_support::TempDir;
+
+namespace {
+
+constexpr int kSide = 200;
+
+struct Rgba {
+  int r, g, b, a;
+};
+
+// A PNG read back into plain RGBA bytes.
+class Picture {
+ public:
+  explicit Picture(const std::filesystem::path& file) {
+    if (SDL_Surface* loaded = IMG_Load(file.string().c_str())) {
+      _surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+      SDL_FreeSurface(loaded);
+    }
+  }
+  ~Picture() {
+    if (_surface) SDL_FreeSurface(_surface);
+  }
+  Picture(const Picture&) = delete;
+  Picture& operator=(const Picture&) = delete;
+
+  bool loaded() const { return _surface != nullptr; }
+  int width() const { return _surface->w; }
+  int height() const { return _surface->h; }
+  Rgba At(int x, int y) const {
+    const auto* p = static_cast<const std::uint8_t*>(_surface->pixels) + y * _surface->pitch + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+  }
+
+ private:
+  SDL_Surface* _surface = nullptr;
+};
+
+std::string Describe(Rgba c) {
+  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+#define EXPECT_RGB(picture, x, y, R, G, B)                                                      \
+  do {                                                                                          \
+    Rgba c_ = (picture).At(x, y);                                                               \
+    EXPECT_TRUE(std::abs(c_.r - (R)) <= 1 && std::abs(c_.g - (G)) <= 1 && std::abs(c_.b - (B)) <= 1) \
+        << "at (" << (x) << ", " << (y) << "): " << Describe(c_);                               \
+  } while (0)
+
+// A 2 x 2 texture: red, green on top; blue, yellow below.
+void WriteQuadTexture(const std::filesystem::path& file) {
+  std::filesystem::create_directories(file.parent_path());
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+  auto* p = static_cast<std::uint8_t*>(s->pixels);
+  const std::uint8_t texels[4][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};
+  for (int i = 0; i < 4; ++i)
+    for (int k = 0; k < 4; ++k) p[(i / 2) * s->pitch + (i % 2) * 4 + k] = texels[i][k];
+  IMG_SavePNG(s, file.string().c_str());
+  SDL_FreeSurface(s);
+}
+
+std::shared_ptr<Sprite> QuadSprite(Rect rect, float pixelsPerUnit) {
+  auto s = std::make_shared<Sprite>();
+  s->name = "quad";
+  s->texture = "Sprites/quad.png";
+  s->rect = rect;
+  s->pixelsPerUnit = pixelsPerUnit;
+  return s;
+}
+
+class SdlRenderDeviceTest : public testing_support::EngineFixture {
+ protected:
+  SdlRenderDeviceTest() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+    _videoUp = true;
+    _window = SDL_CreateWindow("render test", 0, 0, kSide, kSide, SDL_WINDOW_HIDDEN);
+  }
+  ~SdlRenderDeviceTest() override {
+    if (_window) SDL_DestroyWindow(_window);
+    if (_videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(_window) << "offscreen window: " << SDL_GetError();
+    WriteQuadTexture(assets / "Sprites/quad.png");
+    display = &engine().Install(std::make_unique<Display>(Vector2Int{kSide, kSide}));
+    auto device = std::make_unique<SdlRenderDevice>(_window, assets.path(), SdlRenderDevice::Options{.software = true});
+    this->device = device.get();
+    engine().Install(std::make_unique<Renderer>(std::move(device)));
+    auto* camera = GameObject::Create("Main Camera")->AddComponent<Camera>();
+    camera->SetOrthographicSize(1);
+    camera->SetBackgroundColor(Color::black());
+  }
+
+  SpriteRenderer* AddSprite(Vector2 at, std::shared_ptr<Sprite> sprite) {
+    auto* go = GameObject::Create(sprite->name);
+    go->transform()->SetPosition(at);
+    auto* r = go->AddComponent<SpriteRenderer>();
+    r->SetSprite(std::move(sprite));
+    return r;
+  }
+
+  LineRenderer* AddLine(std::vector<Vector3> points, float width, Color color) {
+    auto* line = GameObject::Create("line")->AddComponent<LineRenderer>();
+    line->SetPositions(std::move(points));
+    line->SetStartWidth(width);
+    line->SetEndWidth(width);
+    line->SetColor(color);
+    return line;
+  }
+
+  TextMesh* AddText(const std::string& text, Vector2 at, Color color) {
+    auto* go = GameObject::Create("label");
+    go->transform()->SetPosition(at);
+    auto* t = go->AddComponent<TextMesh>();
+    t->SetText(text);
+    t->SetFontSize(0.3f);
+    t->SetColor(color);
+    return t;
+  }
+
+  std::filesystem::path Shoot() {
+    std::filesystem::path file = shots / "frame.png";
+    EXPECT_TRUE(device->SaveScreenshot(file));
+    return file;
+  }
+
+  // The same pixels whatever the machine's display: set before SDL starts, put back after.
+  ScopedEnv _videoDriver{"SDL_VIDEODRIVER", "offscreen"};
+  ScopedEnv _renderDriver{"SDL_RENDER_DRIVER", "software"};
+  ScopedEnv _acceleration{"SDL_FRAMEBUFFER_ACCELERATION", "0"};
+  bool _videoUp = false;
+  SDL_Window* _window = nullptr;
+  TempDir assets, shots;
+  Display* display = nullptr;
+  SdlRenderDevice* device = nullptr;
+};
+
+TEST_F(SdlRenderDeviceTest, DrawsSpritesLinesAndTextIntoTheScreenshot) {
+  ASSERT_TRUE(device->ok());
+  EXPECT_STREQ(device->rendererName(), "software");
+  // Top left: the whole texture, 100 pixels square.
+  AddSprite({-0.5f, 0.5f}, QuadSprite({0, 0, 2, 2}, 2));
+  // Top right, upper half: the texture's lower row (rectangles count from the bottom), mirrored.
+  AddSprite({0.5f, 0.75f}, QuadSprite({0, 0, 2, 1}, 2))->SetFlipX(true);
+  // Top right, lower half: the whole texture, 50 pixels square, turned a quarter counter-clockwise.
+  AddSprite({0.5f, 0.25f}, QuadSprite({0, 0, 2, 2}, 4))->transform()->SetRotation(90);
+  // Bottom right: a white L, and a half-transparent red line that runs out and back over itself.
+  AddLine({{0.1f, -0.3f, 0}, {0.9f, -0.3f, 0}, {0.9f, -0.9f, 0}}, 0.1f, Color::white());
+  AddLine({{0.1f, -0.6f, 0}, {0.6f, -0.6f, 0}, {0.1f, -0.6f, 0}}, 0.1f, {1, 0, 0, 0.5f});
+  // Bottom left: a yellow label.
+  AddText("Hi", {-0.5f, -0.5f}, {1, 1, 0, 1});
+  Frame();
+
+  Picture shot(Shoot());
+  ASSERT_TRUE(shot.loaded()) << IMG_GetError();
+  ASSERT_EQ(shot.width(), kSide);
+  ASSERT_EQ(shot.height(), kSide);
+  EXPECT_RGB(shot, 25, 25, 255, 0, 0);
+  EXPECT_RGB(shot, 75, 25, 0, 255, 0);
+  EXPECT_RGB(shot, 25, 75, 0, 0, 255);
+  EXPECT_RGB(shot, 75, 75, 255, 255, 0);
+
+  EXPECT_RGB(shot, 125, 25, 255, 255, 0);
+  EXPECT_RGB(shot, 175, 25, 0, 0, 255);
+
+  EXPECT_RGB(shot, 137, 62, 0, 255, 0);
+  EXPECT_RGB(shot, 162, 62, 255, 255, 0);
+  EXPECT_RGB(shot, 137, 87, 255, 0, 0);
+  EXPECT_RGB(shot, 162, 87, 0, 0, 255);
+  EXPECT_RGB(shot, 115, 75, 0, 0, 0);  // beside the turned sprite
+
+  EXPECT_RGB(shot, 150, 130, 255, 255, 255);  // the L's arm, 10 pixels thick around y = 130
+  EXPECT_RGB(shot, 150, 126, 255, 255, 255);
+  EXPECT_RGB(shot, 150, 123, 0, 0, 0);
+  EXPECT_RGB(shot, 190, 130, 255, 255, 255);  // the corner
+  EXPECT_RGB(shot, 190, 170, 255, 255, 255);  // the leg
+  EXPECT_RGB(shot, 180, 170, 0, 0, 0);
+  Rgba red = shot.At(130, 160);  // blended once where the line runs over itself
+  EXPECT_NEAR(red.r, 128, 1) << Describe(red);
+  EXPECT_EQ(red.g, 0);
+
+  // The label: yellow pixels, centred near (50, 150), none far from it.
+  int yellow = 0, minX = kSide, maxX = 0, minY = kSide, maxY = 0;
+  for (int y = 100; y < 200; ++y)
+    for (int x = 0; x < 100; ++x) {
+      Rgba c = shot.At(x, y);
+      if (c.r < 128 || c.g < 128) continue;
+      EXPECT_LT(c.b, 64) << "at (" << x << ", " << y << ")";
+      ++yellow;
+      minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+    }
+  EXPECT_GT(yellow, 40);
+  EXPECT_NEAR((minX + maxX) / 2.0, 50, 4);
+  EXPECT_NEAR((minY + maxY) / 2.0, 150, 6);
+  EXPECT_LT(maxY - minY, 30);  // a line of 30 pixels holds the glyphs
+}
+
+TEST_F(SdlRenderDeviceTest, ADisplayOfAnotherSizeIsScaledOntoTheWindow) {
+  display->SetPixelSize({400, 400});
+  AddSprite({-0.5f, 0.5f}, QuadSprite({0, 0, 2, 2}, 2));
+  AddLine({{0.1f, -0.3f, 0}, {0.9f, -0.3f, 0}}, 0.1f, Color::white());
+  Frame();
+  Picture shot(Shoot());
+  ASSERT_TRUE(shot.loaded());
+  EXPECT_EQ(shot.width(), kSide);
+  EXPECT_RGB(shot, 25, 25, 255, 0, 0);
+  EXPECT_RGB(shot, 75, 75, 255, 255, 0);
+  EXPECT_RGB(shot, 150, 130, 255, 255, 255);
+  EXPECT_RGB(shot, 150, 123, 0, 0, 0);
+}
+
+TEST_F(SdlRenderDeviceTest, ShapesReachingFarPastTheScreenAreDrawnToo) {
+  // 400 pixels square around the centre: each texel covers one quarter of the screen and more.
+  AddSprite({0, 0}, QuadSprite({0, 0, 2, 2}, 1))->transform()->SetLocalScale({2, 2, 1});
+  // A line from inside the view to a billion units right of it.
+  AddLine({{-0.9f, -0.1f, 0}, {1e9f, -0.1f, 0}}, 0.1f, Color::white());
+  Frame();
+  Picture shot(Shoot());
+  ASSERT_TRUE(shot.loaded());
+  EXPECT_RGB(shot, 10, 10, 255, 0, 0);
+  EXPECT_RGB(shot, 190, 10, 0, 255, 0);
+  EXPECT_RGB(shot, 10, 190, 0, 0, 255);
+  EXPECT_RGB(shot, 190, 190, 255, 255, 0);
+  EXPECT_RGB(shot, 15, 110, 255, 255, 255);
+  EXPECT_RGB(shot, 199, 110, 255, 255, 255);
+  EXPECT_RGB(shot, 5, 110, 0, 0, 255);
+}
+
+TEST_F(SdlRenderDeviceTest, AMissingTextureLogsOneErrorAndDrawsMagenta) {
+  auto sprite = QuadSprite({0, 0, 20, 20}, 20);
+  sprite->texture = "Sprites/missing.png";
+  AddSprite({0, 0}, sprite);
+  {
+    testing_support::ExpectErrors expected("Sprites/missing.png");
+    Frames(3);
+  }
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+  Picture shot(Shoot());
+  ASSERT_TRUE(shot.loaded());
+  EXPECT_RGB(shot, 100, 100, 255, 0, 255);
+  EXPECT_RGB(shot, 60, 100, 255, 0, 255);
+  EXPECT_RGB(shot, 40, 100, 0, 0, 0);
+}
+
+TEST_F(SdlRenderDeviceTest, TextTexturesAreKeptWhileDrawnAndDroppedAfter) {
+  TextMesh* a = AddText("12", {-0.5f, 0}, Color::white());
+  TextMesh* b = AddText("34", {0.5f, 0}, Color::white());
+  Frames(2);
+  EXPECT_EQ(device->cachedTextCount(), 2u);
+  a->SetText("13");
+  b->SetColor(Color::red());  // tinted, not drawn again
+  Frame();
+  EXPECT_EQ(device->cachedTextCount(), 2u);
+  b->gameObject()->SetActive(false);
+  Frame();
+  EXPECT_EQ(device->cachedTextCount(), 1u);
+}
+
+TEST_F(SdlRenderDeviceTest, AScreenshotBeforeAnyFrameOrIntoAMissingFolderFails) {
+  {
+    testing_support::ExpectErrors expected("no frame has been presented");
+    EXPECT_FALSE(device->SaveScreenshot(shots / "early.png"));
+  }
+  Frame();
+  {
+    testing_support::ExpectErrors expected("No screenshot written to");
+    EXPECT_FALSE(device->SaveScreenshot(shots / "no-such-folder" / "shot.png"));
+  }
+}
+
+}  // namespace
