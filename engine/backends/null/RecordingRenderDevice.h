@@ -1,7 +1,7 @@
 #pragma once
-// Headless drawing backend: draws nothing and records every draw of every frame, in order, so
-// tests can check what the renderer asked for. Records are kept until Clear(): a long headless run
-// that installs it should clear now and then.
+// Headless drawing backend: draws nothing and records every draw of the latest frames, in order,
+// so tests can check what the renderer asked for. Only the newest `keptFrames` frames are kept, so
+// a long headless run does not grow without bound.
 #include <optional>
 #include <variant>
 #include <vector>
@@ -30,6 +30,8 @@ class RecordingRenderDevice final : public RenderDevice {
     std::vector<TextDraw> texts() const;
   };
 
+  explicit RecordingRenderDevice(std::size_t keptFrames = 16) : _keptFrames(keptFrames > 0 ? keptFrames : 1) {}
+
   void BeginFrame(Vector2Int pixelSize, Color clear) override;
   void DrawSprite(const SpriteDraw& draw) override;
   void DrawPolyline(const PolylineDraw& draw) override;
@@ -46,6 +48,7 @@ class RecordingRenderDevice final : public RenderDevice {
  private:
   Frame& Open();  // the frame being drawn; asserts that one is
 
+  std::size_t _keptFrames;
   std::vector<Frame> _frames;
 };
 

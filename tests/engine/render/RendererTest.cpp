@@ -414,3 +414,18 @@ TEST_F(NoRendererTest, RendererComponentsSkipSilently) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RecordingRenderDeviceTest, KeepsOnlyTheNewestFrames) {
+  engine::RecordingRenderDevice device(3);
+  for (int i = 1; i <= 10; ++i) {
+    device.BeginFrame({i, i}, engine::Color::black());
+    device.EndFrame();
+  }
+  ASSERT_EQ(device.frames().size(), 3u);
+  EXPECT_EQ(device.frames().front().pixelSize, (engine::Vector2Int{8, 8}));
+  EXPECT_EQ(device.lastFrame().pixelSize, (engine::Vector2Int{10, 10}));
+}
+
+}  // namespace
