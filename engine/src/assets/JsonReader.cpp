@@ -153,9 +153,14 @@ int JsonReader::Int() const {
 float JsonReader::Float() const {
   if (!_node->is_number()) Fail("expected a number, found " + TypeName(*_node));
   double v = _node->get<double>();
-  // Converting a double beyond float's range is undefined, and in practice gives infinity.
-  if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
+  // Converting a double beyond float's range is undefined, and in practice gives infinity. Values
+  // within half a float step above the largest float round to it, so the largest float written
+  // out in its shortest decimal form (3.4028235e+38) reads back as itself.
+  const double largest = static_cast<double>(std::numeric_limits<float>::max());
+  const double roundsToLargest = largest + std::ldexp(1.0, 103);
+  if (!std::isfinite(v) || std::fabs(v) >= roundsToLargest)
     Fail("the number " + _node->dump() + " is outside float's finite range");
+  if (std::fabs(v) > largest) return static_cast<float>(std::copysign(largest, v));
   return static_cast<float>(v);
 }
 

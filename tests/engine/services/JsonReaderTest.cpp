@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <fstream>
 
 #include "engine/assets/JsonReader.h"
@@ -85,6 +87,7 @@ TEST(JsonReaderTest, NumbersOutsideTheTypeAskedForAreRejected) {
       {"float near a double's limit", "1.797e308", false, "outside float's finite range"},
       {"float just beyond float's range", "3.5e38", false, "outside float's finite range"},
       {"negative float beyond float's range", "-3.5e38", false, "outside float's finite range"},
+      {"float that rounds to infinity", "3.40282357e38", false, "outside float's finite range"},
       {"float from a string", R"("0.5")", false, "expected a number, found string"},
       {"float from an array", "[1]", false, "expected a number, found array"},
   };
@@ -101,13 +104,16 @@ TEST(JsonReaderTest, NumbersOutsideTheTypeAskedForAreRejected) {
 
 TEST(JsonReaderTest, NumbersWithinTheTypeAreReadWhateverTheirSpelling) {
   auto doc = JsonReader::Parse(R"({"whole": [40.0, 4e1, -0.0, 2147483647, -2147483648, 2147483647.0, -2.147483648e9],
-    "float": [3.4e38, -3.4e38, 1e-50, 18446744073709551615, -7]})", "t.json");
+    "float": [3.4e38, -3.4e38, 1e-50, 18446744073709551615, -7, 3.4028235e+38, -3.4028235e+38]})", "t.json");
   const int ints[] = {40, 40, 0, 2147483647, -2147483648, 2147483647, -2147483648};
   for (std::size_t i = 0; i < std::size(ints); ++i) EXPECT_EQ(doc["whole"][i].Int(), ints[i]) << "whole[" << i << "]";
   EXPECT_FLOAT_EQ(doc["float"][0].Float(), 3.4e38f);
   EXPECT_FLOAT_EQ(doc["float"][1].Float(), -3.4e38f);
   EXPECT_EQ(doc["float"][2].Float(), 0.0f);
   EXPECT_FLOAT_EQ(doc["float"][3].Float(), 1.8446744e19f);
+  // The largest float in its shortest spelling lies a little above it and still rounds to it.
+  EXPECT_EQ(doc["float"][5].Float(), std::numeric_limits<float>::max());
+  EXPECT_EQ(doc["float"][6].Float(), -std::numeric_limits<float>::max());
   EXPECT_EQ(doc["float"][4].Float(), -7.0f);
 }
 
