@@ -127,14 +127,14 @@ int Application::Start() {
   _engine->Install<PhysicsWorld2D>(std::make_unique<Box2DPhysicsWorld2D>());
   _engine->Install(std::make_unique<AnimationSystem>());
   _engine->Install(std::make_unique<StoreCheckpoints>());
-  RenderSetup::Install(*_engine, _window ? _window->window() : nullptr);
+  RenderSetup::Install(*_engine, _window ? _window->window() : nullptr, assets, headlessPixels);
   if (_window) {
     _window->FollowSettings(settings);
     // The connection lives in the window's own signal, which goes with the window.
     _window->OnDeveloperKey().Subscribe([this] { ToggleDeveloperMode(); });
   }
 
-  SceneManager::AddScene("Game", [assets](Scene& scene) { GameScene::Build(scene, assets); });
+  SceneManager::AddScene("Game", GameScene::Build);
   SceneManager::LoadScene(0);
   if (_options.developer) ToggleDeveloperMode();
   return 0;

@@ -11,7 +11,7 @@
 
 namespace Tunnelwick::App {
 
-void GameScene::Build(engine::Scene&, const std::filesystem::path& assetRoot) {
+void GameScene::Build(engine::Scene&) {
   using namespace engine;
   GameObject* cameraObject = GameObject::Create("Main Camera");
   cameraObject->transform()->SetPosition({0.0f, 0.0f, -10.0f});
@@ -21,7 +21,7 @@ void GameScene::Build(engine::Scene&, const std::filesystem::path& assetRoot) {
 
   auto soil = std::make_shared<Sprite>();
   soil->name = "Soil";
-  soil->texture = (assetRoot / kSoilTile).string();
+  soil->texture = kSoilTile;
   soil->rect = {0.0f, 0.0f, static_cast<float>(kSoilTileSize.x), static_cast<float>(kSoilTileSize.y)};
   soil->pixelsPerUnit = kPixelsPerUnit;
 

@@ -18,16 +18,19 @@ namespace Tunnelwick::App {
 
 bool RenderSetup::Available() { return TW_APP_HAS_RENDERER != 0; }
 
-bool RenderSetup::Install(engine::Engine& engine, SDL_Window* window) {
+bool RenderSetup::Install(engine::Engine& engine, SDL_Window* window, const std::filesystem::path& assetRoot,
+                          bool software) {
 #if TW_APP_HAS_RENDERER
   std::unique_ptr<engine::RenderDevice> device;
-  if (window) device = std::make_unique<engine::SdlRenderDevice>(window);
+  if (window) device = std::make_unique<engine::SdlRenderDevice>(window, assetRoot, engine::SdlRenderDevice::Options{.software = software});
   else device = std::make_unique<engine::RecordingRenderDevice>();
   engine.Install(std::make_unique<engine::Renderer>(std::move(device)));
   return true;
 #else
   (void)engine;
   (void)window;
+  (void)assetRoot;
+  (void)software;
   return false;
 #endif
 }

@@ -20,8 +20,7 @@ class GameSceneTest : public testing_support::EngineFixture {
  protected:
   GameSceneTest() {
     engine().Install(std::make_unique<Display>());
-    fs::path assets = Tunnelwick::Data::GamePaths::AssetRoot();
-    SceneManager::LoadScene(SceneManager::AddScene("Game", [assets](Scene& s) { GameScene::Build(s, assets); }));
+    SceneManager::LoadScene(SceneManager::AddScene("Game", GameScene::Build));
     Frame();
   }
   std::vector<SpriteRenderer*> Tiles() {
@@ -48,7 +47,7 @@ TEST_F(GameSceneTest, TheSoilCoversTheViewAndItsTextureIsTheSizeTheSpriteSays) {
   bool covered = false;
   for (SpriteRenderer* tile : tiles) {
     const Sprite& sprite = *tile->sprite();
-    SDL_Surface* image = IMG_Load(sprite.texture.c_str());
+    SDL_Surface* image = IMG_Load((Tunnelwick::Data::GamePaths::AssetRoot() / sprite.texture).c_str());
     ASSERT_NE(image, nullptr) << sprite.texture << ": " << IMG_GetError();
     EXPECT_EQ(static_cast<float>(image->w), sprite.rect.width);
     EXPECT_EQ(static_cast<float>(image->h), sprite.rect.height);
