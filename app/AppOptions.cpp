@@ -1,0 +1,81 @@
+#include "app/AppOptions.h"
+
+#include <charconv>
+
+namespace Tunnelwick::App {
+
+std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args, std::string& error) {
+  AppOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::optional<std::string> inlineValue;
+    if (std::size_t eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
+      inlineValue = name.substr(eq + 1);
+      name.resize(eq);
+    }
+    auto value = [&]() -> std::optional<std::string> {
+      if (inlineValue) return inlineValue;
+      if (i + 1 < args.size()) return args[++i];
+      return std::nullopt;
+    };
+    auto flag = [&](bool& field) {
+      if (inlineValue) {
+        error = name + " takes no value";
+        return false;
+      }
+      field = true;
+      return true;
+    };
+    auto path = [&](std::optional<std::filesystem::path>& field) {
+      std::optional<std::string> v = value();
+      if (!v || v->empty()) {
+        error = name + " needs a " + (name == "--data-dir" ? "folder" : "file");
+        return false;
+      }
+      field = *v;
+      return true;
+    };
+
+    bool ok = true;
+    if (name == "--headless") {
+      ok = flag(options.headless);
+    } else if (name == "--dev") {
+      ok = flag(options.developer);
+    } else if (name == "--help" || name == "-h") {
+      ok = flag(options.help);
+    } else if (name == "--screenshot") {
+      ok = path(options.screenshot);
+    } else if (name == "--data-dir") {
+      ok = path(options.dataDir);
+    } else if (name == "--frames") {
+      std::optional<std::string> v = value();
+      long long n = 0;
+      auto [end, ec] = v ? std::from_chars(v->data(), v->data() + v->size(), n) : std::from_chars_result{nullptr, {}};
+      if (!v || ec != std::errc() || end != v->data() + v->size() || n < 1) {
+        error = "--frames needs a whole number of frames, at least 1" + (v ? ", not '" + *v + "'" : std::string());
+        return std::nullopt;
+      }
+      options.frames = n;
+    } else {
+      error = "unknown option '" + args[i] + "'";
+      return std::nullopt;
+    }
+    if (!ok) return std::nullopt;
+  }
+  return options;
+}
+
+std::string AppOptions::Usage() {
+  return "usage: tunnelwick [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR] [--dev]\n"
+         "\n"
+         "  --headless         run without a window, on a 1080 x 1920 screen that nobody sees\n"
+         "  --frames N         stop after N frames\n"
+         "  --screenshot FILE  write the last frame as a PNG (headless: drawn offscreen)\n"
+         "  --data-dir DIR     keep the saves and events.jsonl in DIR (default: $TUNNELWICK_DATA_DIR,\n"
+         "                     else $XDG_DATA_HOME/tunnelwick, else ~/.local/share/tunnelwick)\n"
+         "  --dev              developer mode: the debug console's options on screen\n"
+         "                     (F1 or the backquote key shows and hides them, and starts it)\n"
+         "  --help             this text\n";
+}
+
+}  // namespace Tunnelwick::App

@@ -1,0 +1,24 @@
+#pragma once
+// The command line of `tunnelwick`.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Tunnelwick::App {
+
+struct AppOptions {
+  bool headless = false;                           // no window: a 1080 x 1920 screen
+  std::optional<long long> frames;                 // stop after this many frames (at least 1)
+  std::optional<std::filesystem::path> screenshot; // the last frame as a PNG
+  std::optional<std::filesystem::path> dataDir;    // the saves and events.jsonl
+  bool developer = false;                          // the debug console's options on screen
+  bool help = false;
+
+  // The options of a command line without the program's name; nothing, with `error` saying why,
+  // when an option is unknown, lacks its value or has a bad one. "--name=value" is "--name value".
+  static std::optional<AppOptions> Parse(const std::vector<std::string>& args, std::string& error);
+  static std::string Usage();
+};
+
+}  // namespace Tunnelwick::App

@@ -1,0 +1,185 @@
+#include "app/Application.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "Tunnelwick/Scripts/Data/DebugConsoleOptions.h"
+#include "Tunnelwick/Scripts/Data/GamePaths.h"
+#include "app/DeveloperOverlay.h"
+#include "app/GameScene.h"
+#include "app/RenderSetup.h"
+#include "app/StopSignal.h"
+#include "engine/Engine.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/assets/DataError.h"
+#include "engine/audio/SoundManager.h"
+#include "engine/backends/box2d/Box2DPhysicsWorld2D.h"
+#include "engine/backends/sdl/SdlControllerHapticDevice.h"
+#include "engine/backends/sdl/SdlMixerAudioDevice.h"
+#include "engine/backends/sdl/SdlWindow.h"
+#include "engine/backends/sqlite/SqliteKeyValueStore.h"
+#include "engine/debug/DebugConsole.h"
+#include "engine/display/Display.h"
+#include "engine/display/DisplaySettings.h"
+#include "engine/display/FramePacer.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/input/InputSystem.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/sdk/EventJournal.h"
+#include "engine/sdk/JournalAnalyticsSdk.h"
+#include "engine/sdk/JournalPublisherSdk.h"
+#include "engine/services/Services.h"
+#include "engine/storage/StoreCheckpoints.h"
+// LOCALE: app/CMakeLists.txt sets TW_APP_HAS_LOCALE once the engine can read the user's locale.
+#if TW_APP_HAS_LOCALE
+#include "engine/platform/Locale.h"
+#endif
+
+namespace Tunnelwick::App {
+namespace {
+
+using Data::GamePaths;
+
+void Fail(const std::string& message) { std::cerr << "tunnelwick: " << message << "\n"; }
+
+}  // namespace
+
+Application::Application(AppOptions options) : _options(std::move(options)) {}
+
+Application::~Application() { Shutdown(); }
+
+int Application::Run() {
+  int status = 1;
+  try {
+    status = Start();
+    if (status == 0) {
+      Loop();
+      if (_options.screenshot && !RenderSetup::SaveScreenshot(*_engine, *_options.screenshot)) status = 1;
+    }
+  } catch (const std::exception& e) {
+    Fail(e.what());
+    status = 1;
+  }
+  Shutdown();
+  return status;
+}
+
+int Application::Start() {
+  StopSignal::Install();
+#if TW_APP_HAS_LOCALE
+  engine::Locale::InitFromEnvironment();
+#endif
+  if (_options.screenshot && !RenderSetup::Available()) {
+    Fail("cannot write " + _options.screenshot->string() + ": this build has no renderer yet");
+    return 1;
+  }
+
+  // A headless screenshot still needs pixels: SDL's offscreen driver with the software renderer
+  // draws the same pixels on every machine.
+  bool headlessPixels = _options.headless && _options.screenshot;
+  if (headlessPixels) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::setenv("SDL_RENDER_DRIVER", "software", 1);
+    ::setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  }
+  // Nobody listens to a headless run; SDL_AUDIODRIVER still chooses (`disk` to hear it in a file).
+  if (_options.headless) ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+  std::unique_ptr<engine::SdlWindow> window;
+  if (!_options.headless || headlessPixels) {
+    std::string error;
+    engine::SdlWindow::Options windowOptions;
+    if (headlessPixels) windowOptions.size = engine::SdlWindow::kReferenceSize;
+    window = engine::SdlWindow::Open(windowOptions, error);
+    if (!window) {
+      if (headlessPixels) Fail("cannot draw offscreen: " + error);
+      else Fail(error + "; run with --headless to play without a window");
+      return 1;
+    }
+  }
+  _drawn = window != nullptr && RenderSetup::Available();
+
+  std::filesystem::path assets = GamePaths::AssetRoot();
+  std::filesystem::path saves = GamePaths::SaveFolder(_options.dataDir);
+
+  using namespace engine;
+  Services::Clear();
+  auto& store = Services::Install<KeyValueStore>(SqliteKeyValueStore::Open(GamePaths::PrefsFile(saves)));
+  Services::Install<SoundManager>(std::make_unique<SoundManager>(std::make_unique<SdlMixerAudioDevice>(), store));
+  Services::Install<Haptics>(std::make_unique<Haptics>(std::make_unique<SdlControllerHapticDevice>()));
+  auto journal = std::make_shared<EventJournal>(GamePaths::EventsFile(saves));
+  Services::Install<PublisherSdk>(std::make_unique<JournalPublisherSdk>(journal));
+  Services::Install<AnalyticsSdk>(std::make_unique<JournalAnalyticsSdk>(journal));
+  auto& settings = Services::Install<DisplaySettings>(std::make_unique<DisplaySettings>());
+
+  _engine = std::make_unique<Engine>(EngineConfig{.manualClock = _options.headless});
+  // The window goes first: its input step feeds the InputSystem's.
+  if (window) _window = &_engine->Install(std::move(window));
+  _engine->Install(std::make_unique<Display>(_window ? _window->drawableSize() : SdlWindow::kReferenceSize));
+  _engine->Install(std::make_unique<InputSystem>());
+  _engine->Install<PhysicsWorld2D>(std::make_unique<Box2DPhysicsWorld2D>());
+  _engine->Install(std::make_unique<AnimationSystem>());
+  _engine->Install(std::make_unique<StoreCheckpoints>());
+  RenderSetup::Install(*_engine, _window ? _window->window() : nullptr, assets, headlessPixels);
+  if (_window) {
+    _window->FollowSettings(settings);
+    // The connection lives in the window's own signal, which goes with the window.
+    _window->OnDeveloperKey().Subscribe([this] { ToggleDeveloperMode(); });
+  }
+
+  SceneManager::AddScene("Game", GameScene::Build);
+  SceneManager::LoadScene(0);
+  if (_options.developer) ToggleDeveloperMode();
+  return 0;
+}
+
+void Application::Loop() {
+  using Clock = std::chrono::steady_clock;
+  engine::FramePacer pacer;
+  auto& settings = engine::Services::Get<engine::DisplaySettings>();
+  long long frames = 0;
+  Clock::time_point last = Clock::now();
+  while (!StopSignal::Raised() && !(_window && _window->quitRequested())) {
+    Clock::time_point start = Clock::now();
+    float dt = _options.headless ? kHeadlessFrame : std::chrono::duration<float>(start - last).count();
+    last = start;
+    _engine->Tick(dt);
+    if (_options.frames && ++frames >= *_options.frames) break;
+    if (!_options.headless) std::this_thread::sleep_until(pacer.NextFrameStart(Clock::now(), settings.targetFrameRate()));
+  }
+}
+
+void Application::Shutdown() {
+  // The engine first: its shutdown checkpoints the store; then the services, the store closing
+  // last of them.
+  _overlay = nullptr;
+  _window = nullptr;
+  _engine.reset();
+  engine::Services::Clear();
+  SDL_Quit();
+}
+
+void Application::ToggleDeveloperMode() {
+  if (_overlay) {
+    _overlay->Toggle();
+    return;
+  }
+  auto* console = engine::Services::Find<engine::DebugConsole>();
+  if (!console) {
+    console = &engine::Services::Install<engine::DebugConsole>(std::make_unique<engine::DebugConsole>());
+    Data::DebugConsoleOptions::Register(*console);
+  }
+  engine::GameObject* holder = engine::GameObject::Create("DeveloperOverlay");
+  engine::DontDestroyOnLoad(holder);
+  _overlay = holder->AddComponent<DeveloperOverlay>(*console, !_drawn);
+  _overlay->SetShown(true);
+}
+
+}  // namespace Tunnelwick::App

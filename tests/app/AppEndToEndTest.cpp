@@ -1,0 +1,169 @@
+// The built `tunnelwick` run as a player or a script would run it: exit status, what it prints,
+// what it writes.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <filesystem>
+#include <set>
+#include <thread>
+
+#include "AppProcess.h"
+#include "Tunnelwick/Scripts/Data/GamePaths.h"
+#include "app/GameScene.h"
+#include "app/RenderSetup.h"
+#include "support/TempDir.h"
+
+using testing_support::AppProcess;
+using testing_support::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+// RGBA pixels of a PNG, or an empty surface when it cannot be read.
+struct Image {
+  int width = 0, height = 0;
+  std::vector<Uint32> pixels;  // SDL_PIXELFORMAT_RGBA32, row by row from the top
+};
+
+Image Load(const fs::path& file) {
+  Image image;
+  SDL_Surface* loaded = IMG_Load(file.c_str());
+  if (!loaded) return image;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) return image;
+  image.width = rgba->w;
+  image.height = rgba->h;
+  for (int y = 0; y < rgba->h; ++y) {
+    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch);
+    image.pixels.insert(image.pixels.end(), row, row + rgba->w);
+  }
+  SDL_FreeSurface(rgba);
+  return image;
+}
+
+std::array<double, 3> MeanColour(const Image& image) {
+  std::array<double, 3> sum{};
+  for (Uint32 p : image.pixels) {
+    const auto* c = reinterpret_cast<const Uint8*>(&p);
+    for (int i = 0; i < 3; ++i) sum[static_cast<std::size_t>(i)] += c[i];
+  }
+  for (double& s : sum) s /= static_cast<double>(image.pixels.size()) * 255.0;
+  return sum;
+}
+
+class AppEndToEndTest : public testing::Test {
+ protected:
+  AppProcess::Result Run(std::vector<std::string> args, AppProcess::Env env = {}) {
+    env.emplace_back(Tunnelwick::Data::GamePaths::kDataVariable, (dir.path() / "data").string());
+    return AppProcess::Run(args, env, dir.path());
+  }
+  TempDir dir;
+};
+
+TEST_F(AppEndToEndTest, AHeadlessScreenshotShowsTheSoilBackground) {
+  if (!Tunnelwick::App::RenderSetup::Available()) GTEST_SKIP() << "this build has no renderer yet";
+  fs::path shot = dir.path() / "out.png";
+  auto r = Run({"--headless", "--frames", "120", "--screenshot", shot.string()});
+  ASSERT_FALSE(r.timedOut);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  Image image = Load(shot);
+  ASSERT_EQ(image.width, 1080) << IMG_GetError();
+  ASSERT_EQ(image.height, 1920);
+  std::set<Uint32> colours(image.pixels.begin(), image.pixels.end());
+  EXPECT_GT(colours.size(), 50u) << "the frame is nearly one colour: the background was not drawn";
+  // The screen is one tile of soil: on the whole, it has the tile's colour.
+  Image tile = Load(Tunnelwick::Data::GamePaths::AssetRoot() / Tunnelwick::App::GameScene::kSoilTile);
+  auto shown = MeanColour(image), expected = MeanColour(tile);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(shown[i], expected[i], 0.05) << "channel " << i;
+}
+
+TEST_F(AppEndToEndTest, AHeadlessRunOfOneFrameEndsAtOnceAndKeepsItsSavesInTheDataFolder) {
+  fs::path data = dir.path() / "chosen";
+  auto r = Run({"--headless", "--frames", "1", "--data-dir", data.string()});
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(fs::exists(data / "prefs.sqlite3"));
+  EXPECT_FALSE(fs::exists(dir.path() / "data")) << "--data-dir wins over TUNNELWICK_DATA_DIR";
+}
+
+TEST_F(AppEndToEndTest, ABadOptionPrintsTheUsageAndExitsWith2) {
+  for (std::vector<std::string> args : {std::vector<std::string>{"--bogus"}, {"--frames"}, {"--frames", "0"},
+                                        {"--headless", "--screenshot"}}) {
+    SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
+    auto r = Run(args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("usage: tunnelwick"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty());
+  }
+}
+
+TEST_F(AppEndToEndTest, HelpPrintsTheUsageAndSucceeds) {
+  auto r = Run({"--help"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.out.find("--headless"), std::string::npos);
+  EXPECT_TRUE(r.err.empty()) << r.err;
+}
+
+TEST_F(AppEndToEndTest, WithoutADisplayAWindowedRunSaysSoOnOneLineAndFails) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> driver;
+  };
+  for (const Case& c : {Case{"x11 named", "x11"}, Case{"nothing named", std::nullopt}}) {
+    SCOPED_TRACE(c.name);
+    // An empty runtime folder: no Wayland socket, and nothing for the Wayland library to complain of.
+    fs::path runtime = dir.path() / "runtime";
+    fs::create_directories(runtime);
+    auto r = Run({"--frames", "1"}, {{"DISPLAY", std::nullopt},
+                                     {"WAYLAND_DISPLAY", std::nullopt},
+                                     {"XDG_RUNTIME_DIR", runtime.string()},
+                                     {"SDL_VIDEODRIVER", c.driver}});
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_NE(r.exitCode, 0);
+    ASSERT_EQ(r.errLines().size(), 1u) << r.err;
+    EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir.path() / "data")) << "nothing is written by a run that never started";
+  }
+}
+
+TEST_F(AppEndToEndTest, AWindowedRunOnAHeadlessDriverNamedOnPurposeRunsItsFrames) {
+  auto r = Run({"--frames", "3"}, {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_RENDER_DRIVER", "software"}});
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+TEST_F(AppEndToEndTest, DeveloperModeWithNothingOnScreenLogsTheConsolesOptions) {
+  auto r = Run({"--headless", "--dev", "--frames", "2"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("Utilities: Gain1000Gold"), std::string::npos) << r.err;
+}
+
+TEST_F(AppEndToEndTest, AStopSignalEndsTheRunCleanlyWithTheSavesClosed) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(sig));
+    fs::path data = dir.path() / ("data-" + std::to_string(sig));
+    AppProcess app({"--headless", "--data-dir", data.string()}, {}, dir.path());
+    ASSERT_TRUE(app.started());
+    // The store opens after the signal handlers are in place.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(data / "prefs.sqlite3") && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(fs::exists(data / "prefs.sqlite3"));
+    app.Signal(sig);
+    auto r = app.Wait();
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    // Closed, its journal folded back into the file.
+    fs::path journal = data / "prefs.sqlite3-wal";
+    EXPECT_TRUE(!fs::exists(journal) || fs::file_size(journal) == 0);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+// The rendered sprites as the game relies on them: small files with their SVG sources beside
+// them, background tiles that stack without a seam, joystick parts with transparent corners.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "Tunnelwick/Scripts/Data/GamePaths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path Sprites() { return Tunnelwick::Data::GamePaths::AssetRoot() / "Sprites"; }
+
+using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+Surface LoadRgba(const fs::path& file) {
+  Surface loaded(IMG_Load(file.c_str()), &SDL_FreeSurface);
+  if (!loaded) return {nullptr, &SDL_FreeSurface};
+  return {SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), &SDL_FreeSurface};
+}
+
+std::vector<Uint32> Row(const SDL_Surface& s, int y) {
+  auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) + y * s.pitch);
+  return {row, row + s.w};
+}
+
+Uint8 Alpha(const SDL_Surface& s, int x, int y) { return reinterpret_cast<const Uint8*>(&Row(s, y)[static_cast<std::size_t>(x)])[3]; }
+
+TEST(SpriteAssetsTest, EverySpriteIsSmallAndHasItsSvgSource) {
+  int count = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(Sprites())) {
+    fs::path relative = fs::relative(entry.path(), Sprites());
+    if (entry.path().extension() != ".png" || *relative.begin() == "Source") continue;
+    ++count;
+    SCOPED_TRACE(relative.string());
+    EXPECT_LT(fs::file_size(entry.path()), 200u * 1024u);
+    fs::path source = Sprites() / "Source" / relative;
+    EXPECT_TRUE(fs::exists(source.replace_extension(".svg")));
+  }
+  EXPECT_GE(count, 4);
+}
+
+TEST(SpriteAssetsTest, BackgroundTilesJoinSeamlesslyWhenStacked) {
+  Surface soil = LoadRgba(Sprites() / "Background/Soil.png");
+  Surface top = LoadRgba(Sprites() / "Background/SoilTop.png");
+  ASSERT_TRUE(soil && top) << IMG_GetError();
+  EXPECT_EQ(soil->w, 1080);
+  EXPECT_EQ(top->w, soil->w);
+  // Soil below soil, and soil below the surface tile.
+  EXPECT_EQ(Row(*soil, 0), Row(*soil, soil->h - 1));
+  EXPECT_EQ(Row(*top, top->h - 1), Row(*soil, 0));
+  for (int y : {0, soil->h / 2, soil->h - 1}) EXPECT_EQ(Alpha(*soil, soil->w / 2, y), 255);
+}
+
+TEST(SpriteAssetsTest, JoystickPartsAreRoundWithTransparentCorners) {
+  for (const char* name : {"Joystick/JoystickRing.png", "Joystick/JoystickKnob.png"}) {
+    SCOPED_TRACE(name);
+    Surface s = LoadRgba(Sprites() / name);
+    ASSERT_TRUE(s) << IMG_GetError();
+    EXPECT_EQ(s->w, s->h);
+    for (auto [x, y] : {std::pair{0, 0}, {s->w - 1, 0}, {0, s->h - 1}, {s->w - 1, s->h - 1}}) EXPECT_EQ(Alpha(*s, x, y), 0);
+    EXPECT_GT(Alpha(*s, s->w / 2, s->h / 2), 0);
+  }
+}
+
+}  // namespace
