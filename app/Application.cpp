@@ -38,10 +38,7 @@
 #include "engine/sdk/JournalPublisherSdk.h"
 #include "engine/services/Services.h"
 #include "engine/storage/StoreCheckpoints.h"
-// LOCALE: app/CMakeLists.txt sets TW_APP_HAS_LOCALE once the engine can read the user's locale.
-#if TW_APP_HAS_LOCALE
 #include "engine/platform/Locale.h"
-#endif
 
 namespace Tunnelwick::App {
 namespace {
@@ -74,13 +71,7 @@ int Application::Run() {
 
 int Application::Start() {
   StopSignal::Install();
-#if TW_APP_HAS_LOCALE
   engine::Locale::InitFromEnvironment();
-#endif
-  if (_options.screenshot && !RenderSetup::Available()) {
-    Fail("cannot write " + _options.screenshot->string() + ": this build has no renderer yet");
-    return 1;
-  }
 
   // A headless screenshot still needs pixels: SDL's offscreen driver with the software renderer
   // draws the same pixels on every machine.
@@ -104,7 +95,7 @@ int Application::Start() {
       return 1;
     }
   }
-  _drawn = window != nullptr && RenderSetup::Available();
+  _drawn = window != nullptr;
 
   std::filesystem::path assets = GamePaths::AssetRoot();
   std::filesystem::path saves = GamePaths::SaveFolder(_options.dataDir);

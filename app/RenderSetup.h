@@ -15,12 +15,10 @@ class RenderSetup {
  public:
   RenderSetup() = delete;
 
-  // Whether this build has the renderer and its devices.
-  static bool Available();
   // Installs the Renderer in `engine`: drawing into `window` with SDL's renderer (its software
   // one when `software`), textures read under `assetRoot`; without a window, recording what it
-  // would draw. False, with nothing installed, when the build has no renderer.
-  static bool Install(engine::Engine& engine, SDL_Window* window, const std::filesystem::path& assetRoot, bool software);
+  // would draw.
+  static void Install(engine::Engine& engine, SDL_Window* window, const std::filesystem::path& assetRoot, bool software);
   // Writes the last frame drawn as a PNG; false, with the reason logged, when it cannot.
   static bool SaveScreenshot(engine::Engine& engine, const std::filesystem::path& file);
 };

@@ -14,7 +14,6 @@
 #include "AppProcess.h"
 #include "Tunnelwick/Scripts/Data/GamePaths.h"
 #include "app/GameScene.h"
-#include "app/RenderSetup.h"
 #include "support/TempDir.h"
 
 using testing_support::AppProcess;
@@ -66,7 +65,6 @@ class AppEndToEndTest : public testing::Test {
 };
 
 TEST_F(AppEndToEndTest, AHeadlessScreenshotShowsTheSoilBackground) {
-  if (!Tunnelwick::App::RenderSetup::Available()) GTEST_SKIP() << "this build has no renderer yet";
   fs::path shot = dir.path() / "out.png";
   auto r = Run({"--headless", "--frames", "120", "--screenshot", shot.string()});
   ASSERT_FALSE(r.timedOut);
