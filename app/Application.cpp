@@ -125,7 +125,8 @@ int Application::Start() {
     _window->OnDeveloperKey().Subscribe([this] { ToggleDeveloperMode(); });
   }
 
-  SceneManager::AddScene("Game", GameScene::Build);
+  auto scene = std::make_shared<GameScene>(assets);
+  SceneManager::AddScene("Game", [scene](Scene& s) { scene->Build(s); });
   SceneManager::LoadScene(0);
   if (_options.developer) ToggleDeveloperMode();
   return 0;

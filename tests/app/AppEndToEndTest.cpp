@@ -13,7 +13,6 @@
 
 #include "AppProcess.h"
 #include "Tunnelwick/Scripts/Data/GamePaths.h"
-#include "app/GameScene.h"
 #include "support/TempDir.h"
 
 using testing_support::AppProcess;
@@ -74,8 +73,8 @@ TEST_F(AppEndToEndTest, AHeadlessScreenshotShowsTheSoilBackground) {
   ASSERT_EQ(image.height, 1920);
   std::set<Uint32> colours(image.pixels.begin(), image.pixels.end());
   EXPECT_GT(colours.size(), 50u) << "the frame is nearly one colour: the background was not drawn";
-  // The screen is one tile of soil: on the whole, it has the tile's colour.
-  Image tile = Load(Tunnelwick::Data::GamePaths::AssetRoot() / Tunnelwick::App::GameScene::kSoilTile);
+  // Before a run the view shows the surface tile: on the whole, it has the tile's colour.
+  Image tile = Load(Tunnelwick::Data::GamePaths::AssetRoot() / "Sprites/Background/SoilTop.png");
   auto shown = MeanColour(image), expected = MeanColour(tile);
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(shown[i], expected[i], 0.05) << "channel " << i;
 }

@@ -2,13 +2,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
+#include "Quillmere/QMJoystick/Scripts/Controllers/Joystick.h"
+#include "Quillmere/QMJoystick/Scripts/Managers/JoystickManager.h"
+#include "Quillmere/QMScreenManager/Scripts/ScreenManager.h"
 #include "Tunnelwick/Scripts/Data/GamePaths.h"
+#include "Tunnelwick/Scripts/Managers/CameraManager.h"
 #include "app/GameScene.h"
+#include "engine/assets/DataError.h"
 #include "engine/display/Display.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 using Tunnelwick::App::GameScene;
 using namespace engine;
@@ -20,43 +28,81 @@ class GameSceneTest : public testing_support::EngineFixture {
  protected:
   GameSceneTest() {
     engine().Install(std::make_unique<Display>());
-    SceneManager::LoadScene(SceneManager::AddScene("Game", GameScene::Build));
+    input = &engine().Install(std::make_unique<InputSystem>());
+    auto scene = std::make_shared<GameScene>(Tunnelwick::Data::GamePaths::AssetRoot());
+    SceneManager::LoadScene(SceneManager::AddScene("Game", [scene](Scene& s) { scene->Build(s); }));
     Frame();
   }
-  std::vector<SpriteRenderer*> Tiles() {
+  std::vector<SpriteRenderer*> Sprites() {
     std::vector<SpriteRenderer*> out;
     for (GameObject* root : SceneManager::GetActiveScene().GetRootGameObjects())
-      for (auto* r : root->GetComponentsInChildren<SpriteRenderer>()) out.push_back(r);
+      for (auto* r : root->GetComponentsInChildren<SpriteRenderer>(true)) out.push_back(r);
     return out;
   }
+  InputSystem* input;
 };
 
 TEST_F(GameSceneTest, TheMainCameraShowsTheReferenceScreenOfWorldUnits) {
   Camera* camera = Camera::main();
   ASSERT_NE(camera, nullptr);
   EXPECT_FLOAT_EQ(camera->orthographicSize(), 9.6f);
-  Rect view = camera->VisibleWorldRect();
-  EXPECT_FLOAT_EQ(view.width, 10.8f);
-  EXPECT_FLOAT_EQ(view.height, 19.2f);
+  using Quillmere::QMScreenManager::ScreenManager;
+  EXPECT_NEAR(ScreenManager::WorldWidth(), 10.8f, 1e-4f);
+  EXPECT_NEAR(ScreenManager::WorldHeight(), 19.2f, 1e-4f);
 }
 
-TEST_F(GameSceneTest, TheSoilCoversTheViewAndItsTextureIsTheSizeTheSpriteSays) {
-  auto tiles = Tiles();
-  ASSERT_FALSE(tiles.empty());
-  Rect view = Camera::main()->VisibleWorldRect();
-  bool covered = false;
-  for (SpriteRenderer* tile : tiles) {
-    const Sprite& sprite = *tile->sprite();
+TEST_F(GameSceneTest, EverySpriteTextureIsThereAndTheSizeItsSpriteSays) {
+  auto sprites = Sprites();
+  ASSERT_GE(sprites.size(), 4u);  // surface, soil, ring, knob
+  for (SpriteRenderer* r : sprites) {
+    const Sprite& sprite = *r->sprite();
     SDL_Surface* image = IMG_Load((Tunnelwick::Data::GamePaths::AssetRoot() / sprite.texture).c_str());
     ASSERT_NE(image, nullptr) << sprite.texture << ": " << IMG_GetError();
-    EXPECT_EQ(static_cast<float>(image->w), sprite.rect.width);
-    EXPECT_EQ(static_cast<float>(image->h), sprite.rect.height);
+    EXPECT_EQ(static_cast<float>(image->w), sprite.rect.width) << sprite.texture;
+    EXPECT_EQ(static_cast<float>(image->h), sprite.rect.height) << sprite.texture;
     SDL_FreeSurface(image);
-    Rect b = tile->bounds();
-    covered = covered || (b.xMin() <= view.xMin() + 1e-4f && b.xMax() >= view.xMax() - 1e-4f &&
-                          b.yMin() <= view.yMin() + 1e-4f && b.yMax() >= view.yMax() - 1e-4f);
   }
-  EXPECT_TRUE(covered) << "no tile covers the reference view";
+}
+
+TEST_F(GameSceneTest, TheStickTravelsWithTheRigAndShowsUnderAFinger) {
+  auto* joystick = Quillmere::QMJoystick::JoystickManager::Instance()->Joystick();
+  ASSERT_NE(joystick, nullptr);
+  auto* rig = engine::FindObjectOfType<Tunnelwick::Managers::CameraManager>();
+  EXPECT_EQ(joystick->transform()->parent(), rig->transform());
+  EXPECT_FALSE(joystick->gameObject()->activeSelf());
+  int shows = 0;
+  joystick->OnJoystickShow += [&] { ++shows; };
+  input->QueueFingerDown(1, {540, 400});
+  Frame();
+  EXPECT_EQ(shows, 1);
+  EXPECT_TRUE(joystick->gameObject()->activeSelf());
+}
+
+TEST_F(GameSceneTest, SoilIsLaidBelowAsTheViewGoesDown) {
+  auto* rig = engine::FindObjectOfType<Tunnelwick::Managers::CameraManager>();
+  std::size_t before = Sprites().size();
+  float last = rig->LastBackgroundY();
+  rig->transform()->SetPosition({0.0f, last, 0.0f});
+  Frame();
+  EXPECT_EQ(Sprites().size(), before + 1);
+  EXPECT_FLOAT_EQ(rig->LastBackgroundY(), last - rig->BackgroundHeight());
+}
+
+TEST(GameSceneFileTest, ABrokenSceneFileNamesTheFieldAndStopsStartUp) {
+  testing_support::TempDir dir;
+  fs::create_directories(dir.path() / "Scenes");
+  std::ifstream in(Tunnelwick::Data::GamePaths::AssetRoot() / GameScene::kFile);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  auto at = text.find("\"referenceRadius\": 150");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 22, "\"referenceRadius\": -1");
+  std::ofstream(dir.path() / GameScene::kFile) << text;
+  try {
+    GameScene scene(dir.path());
+    FAIL() << "a negative radius loaded";
+  } catch (const DataError& e) {
+    EXPECT_EQ(e.field(), "joystick.referenceRadius");
+  }
 }
 
 }  // namespace
