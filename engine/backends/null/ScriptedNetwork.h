@@ -51,6 +51,7 @@ class ScriptedNetwork final : public Network {
   void SetUtcNow(DateTime utc) { _utcNow = utc; }
   // A name not set fails to resolve (HostNotFound); an empty list is an answer without address.
   void SetHost(const std::string& name, std::vector<IpAddress> addresses) { _hosts[name] = std::move(addresses); }
+  void RemoveHost(const std::string& name) { _hosts.erase(name); }
   void SetPeer(const IpEndPoint& peer, Peer script) { _peers[peer.ToString()] = std::move(script); }
   // Sockets asked for from now on fail so (none: they open).
   void SetSocketCreationError(std::optional<SocketErrorCode> code) { _socketCreationError = code; }
