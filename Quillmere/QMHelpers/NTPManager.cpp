@@ -49,12 +49,12 @@ std::string FullText(const std::exception& error) {
 
 void NTPManager::Start() { StartCoroutine(SynchronizeDateAsync()); }
 
-engine::Network& NTPManager::network() const { return gameObject()->engine().Get<engine::Network>(); }
+engine::Network& NTPManager::NetworkSystem() const { return gameObject()->engine().Get<engine::Network>(); }
 
 int NTPManager::RequestTimeout() const { return std::clamp(requestTimeout, 1, 10); }
 
 bool NTPManager::ConnectionEnabled() const {
-  return network().internetReachability() != engine::NetworkReachability::NotReachable;
+  return NetworkSystem().internetReachability() != engine::NetworkReachability::NotReachable;
 }
 
 engine::Routine NTPManager::SynchronizeDateAsync() {
@@ -86,7 +86,7 @@ engine::Routine NTPManager::RequestAndSynchronizeAsync() {
 engine::Task<> NTPManager::RequestAsync() {
   // Continuations end without effect once the manager is gone.
   engine::Ref<NTPManager> self(this);
-  engine::Network& net = network();
+  engine::Network& net = NetworkSystem();
   const std::string server = ntpServer;
   const auto timeout = std::chrono::milliseconds(RequestTimeout() * 1000);
   // Everything awaited or yielded here is a named local: GCC 12 destroys some temporaries of a

@@ -72,14 +72,14 @@ class NTPManager : public Base::Singleton<NTPManager> {
   engine::Routine WaitForResponse();
   bool ConnectionEnabled() const;
   int RequestTimeout() const;
-  engine::Network& network() const;
+  engine::Network& NetworkSystem() const;
   static engine::Routine MidnightAfter(DateRef& nextDay, long long days);
   static int CalculateDayOffset(engine::DayOfWeek current, engine::DayOfWeek desired);
 
   std::optional<engine::DateTime> _ntpDate;  // local time
   float _responseReceivedTime = 0.0f;        // real time since start-up, seconds
   std::optional<Packet> _receivedNtpData;
-  std::shared_ptr<engine::UdpSocket> _socket;
+  std::shared_ptr<engine::UdpSocket> _socket;  // of the latest exchange, which closes it when it ends
   engine::Coroutine _responseRoutine;
   // Main thread only, like every field here: every continuation resumes there.
   bool _responseReceived = false;

@@ -107,7 +107,7 @@ void ScriptedNetwork::SocketClosed(const void* socket) {
 
 void ScriptedNetwork::Poll() {
   const double now = Clock();
-  // A snapshot: completions only post continuations, but a stop callback may add nothing either.
+  // Over a copy, so that nothing a step sets off can disturb the walk.
   auto operations = _operations;
   for (auto& op : operations) {
     if (op->finished) continue;
