@@ -65,7 +65,7 @@ void ObjectPooler::Build(Pool& pool, PoolingBehaviour<>& templ) {
     parent->transform()->SetParent(transform(), true);
     pool.parent = parent;
   }
-  for (int i = 0; i < pool.initCount && pool.parent; ++i) {
+  for (int i = 0; i < pool.initCount; ++i) {
     engine::GameObject* clone = engine::Instantiate(pool.poolBehaviour, pool.parent->transform(), true);
     clone->SetActive(false);
     if (auto* copy = clone->GetComponent<PoolingBehaviour<>>(); !Gone(copy)) {
