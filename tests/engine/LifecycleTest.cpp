@@ -67,6 +67,43 @@ TEST_F(LifecycleTest, ObjectShownDuringUpdateStartsBeforeTheFrameGoesOn) {
   EXPECT_EQ(journal, (Journal{"c.Update", "h.Awake", "h.OnEnable", "h.Start", "h.LateUpdate", "c.LateUpdate"}));
 }
 
+// The cycle of a pooled copy: cloned under a holder, put away inactive, taken out again and again.
+TEST_F(LifecycleTest, ACloneWakesInsideInstantiateAndStartsOncePerLifetime) {
+  Transform* parentAtAwake = nullptr;
+  Prefab prefab("copy", [&] {
+    auto* p = MakeProbe(journal, "copy");
+    p->onAwake = [&](Probe& self) { parentAtAwake = self.transform()->parent(); };
+    return p->gameObject();
+  });
+  auto* holder = GameObject::Create("holder");
+  GameObject* copy = Instantiate(prefab, holder->transform(), true);
+  EXPECT_EQ(Steps("copy"), (std::vector<std::string>{"Awake", "OnEnable"})) << "inside Instantiate";
+  EXPECT_EQ(parentAtAwake, holder->transform());
+  copy->SetActive(false);
+  Frames(2);
+  EXPECT_EQ(Steps("copy"), (std::vector<std::string>{"Awake", "OnEnable", "OnDisable"}));
+
+  journal.clear();
+  copy->transform()->SetParent(nullptr, true);  // inactive: no calls
+  EXPECT_TRUE(journal.empty());
+  copy->SetActive(true);
+  Frame();
+  copy->SetActive(false);
+  copy->transform()->SetParent(holder->transform(), true);
+  copy->SetActive(true);
+  Frame();
+  EXPECT_EQ(Steps("copy"), (std::vector<std::string>{"OnEnable", "Start", "Update", "LateUpdate", "OnDisable",
+                                                     "OnEnable", "Update", "LateUpdate"}));
+
+  // Under an inactive holder a clone wakes only when the holder is shown.
+  journal.clear();
+  holder->SetActive(false);
+  Instantiate(prefab, holder->transform(), true);
+  EXPECT_EQ(Steps("copy"), (std::vector<std::string>{"OnDisable"})) << "only the first copy, put to sleep";
+  holder->SetActive(true);
+  EXPECT_EQ(Steps("copy"), (std::vector<std::string>{"OnDisable", "OnEnable", "Awake", "OnEnable"}));
+}
+
 // Every way of being destroyed mid-frame: no engine call after the mark, alive until the sweep.
 enum class DestroyWhere { OtherUpdate, OwnUpdate, Routine, EventRaise, Twice };
 

@@ -168,6 +168,38 @@ TEST_F(SceneTest, PrefabInstancesWakeAfterPlacementAndTheTemplateNeverRuns) {
   EXPECT_EQ(prefab.Template(), templ);
 }
 
+TEST_F(SceneTest, InstantiateInWorldSpaceKeepsTheTemplatesWorldValuesUnderAParent) {
+  Prefab prefab("coin", [] {
+    auto* root = GameObject::Create("coin");
+    root->transform()->SetPosition({3, 4, 2});
+    root->transform()->SetRotation(30);
+    root->transform()->SetLocalScale({2, 2, 1});
+    return root;
+  });
+  auto* holder = GameObject::Create("holder");
+  holder->transform()->SetPosition({1, 1, 0});
+  holder->transform()->SetRotation(90);
+  holder->transform()->SetLocalScale({4, 4, 1});
+
+  Transform* world = Instantiate(prefab, holder->transform(), true)->transform();
+  EXPECT_EQ(world->parent(), holder->transform());
+  EXPECT_NEAR(world->position().x, 3.0f, 1e-5);
+  EXPECT_NEAR(world->position().y, 4.0f, 1e-5);
+  EXPECT_NEAR(world->position().z, 2.0f, 1e-5);
+  EXPECT_NEAR(world->rotation(), 30.0f, 1e-4);
+  EXPECT_NEAR(world->lossyScale().x, 2.0f, 1e-5);
+
+  Transform* local = Instantiate(prefab, holder->transform(), false)->transform();
+  EXPECT_EQ(local->localPosition(), (Vector3{3, 4, 2}));
+  EXPECT_FLOAT_EQ(local->localRotation(), 30.0f);
+  EXPECT_EQ(local->localScale(), (Vector3{2, 2, 1}));
+
+  // No parent: the top level, at the template's own values.
+  Transform* top = Instantiate(prefab, nullptr, true)->transform();
+  EXPECT_EQ(top->parent(), nullptr);
+  EXPECT_EQ(top->position(), (Vector3{3, 4, 2}));
+}
+
 TEST_F(SceneTest, DeadRefDereferenceAsserts) {
   auto* go = GameObject::Create("x");
   Ref<GameObject> ref = go;

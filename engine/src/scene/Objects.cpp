@@ -41,9 +41,11 @@ GameObject* Instantiate(const Prefab& prefab, Vector3 position, float rotation) 
   });
 }
 
-GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
+GameObject* Instantiate(const Prefab& prefab, Transform* parent) { return Instantiate(prefab, parent, false); }
+
+GameObject* Instantiate(const Prefab& prefab, Transform* parent, bool instantiateInWorldSpace) {
   return Objects().InstantiatePrefab(prefab, [&](GameObject* root) {
-    if (parent) root->transform()->SetParent(parent, false);
+    if (parent) root->transform()->SetParent(parent, instantiateInWorldSpace);
   });
 }
 

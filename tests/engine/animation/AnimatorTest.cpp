@@ -191,4 +191,42 @@ TEST_F(AnimatorTest, ABehaviourThatDestroysTheObjectEndsTheStep) {
   EXPECT_EQ(journal.back().rfind("exit Attack", 0), 0u);
 }
 
+// A pooled object put away when its state ends: the animator's step stops there, the next state is
+// not entered on the sleeping object, other animators still step, and shown again it starts over.
+TEST_F(AnimatorTest, ABehaviourThatDeactivatesTheObjectOnExitEndsTheStepSafely) {
+  class DeactivateOnExit : public StateMachineBehaviour {
+   public:
+    void OnStateExit(Animator& a, const AnimatorStateInfo&, int) override { a.gameObject()->SetActive(false); }
+  };
+  controller->AddBehaviour(attack, std::make_shared<DeactivateOnExit>());
+  auto* other = GameObject::Create("other")->AddComponent<Animator>();
+  other->SetRuntimeAnimatorController(controller);
+  GameObject* go = animator->gameObject();
+  Frame();
+  animator->SetTrigger("Attack");
+  Frame();
+  ASSERT_EQ(State(), "Attack");
+  journal.clear();
+  Frames(3);  // the attack plays through and its exit puts the object away
+  EXPECT_FALSE(go->activeSelf());
+  EXPECT_EQ(journal.back(), "exit Attack") << "Walk is not entered";
+  EXPECT_EQ(animator->GetCurrentAnimatorStateInfo().stateIndex, -1);
+  float before = other->GetCurrentAnimatorStateInfo().normalizedTime;
+  Frame();
+  EXPECT_GT(other->GetCurrentAnimatorStateInfo().normalizedTime, before) << "the other animator still steps";
+
+  journal.clear();
+  go->SetActive(true);
+  Frame();
+  EXPECT_EQ(State(), "Walk");
+  EXPECT_EQ(journal, Journal{"enter Walk"});
+
+  // The same through Play, which leaves the state at once.
+  animator->Play("Attack");
+  journal.clear();
+  animator->Play("Walk");
+  EXPECT_FALSE(go->activeSelf());
+  EXPECT_EQ(journal, (Journal{"exit Attack"}));
+}
+
 }  // namespace

@@ -20,10 +20,16 @@ void Destroy(const Ref<T>& ref) {
 // Moves a top-level object to the persistent scene (a child is first moved to the top level).
 void DontDestroyOnLoad(GameObject* obj);
 
+// Each builds the prefab's hierarchy, places it, then runs its creation and enable steps before
+// returning (unless called while a scene or another prefab is being built: then they run when that
+// build ends).
 GameObject* Instantiate(const Prefab& prefab);
 GameObject* Instantiate(const Prefab& prefab, Vector3 position, float rotation = 0.0f);
-// Under parent, keeping the template's local values.
+// Under parent (nullptr: the top level), keeping the template's local values.
 GameObject* Instantiate(const Prefab& prefab, Transform* parent);
+// Under parent; instantiateInWorldSpace keeps the template's world position, rotation and scale
+// instead of its local values.
+GameObject* Instantiate(const Prefab& prefab, Transform* parent, bool instantiateInWorldSpace);
 
 template <typename T, typename... A>
 T* Instantiate(const Prefab& prefab, A&&... args) {
