@@ -172,7 +172,7 @@ void Renderer::CollectCanvases() {
   for (const Entry& e : _entries) {
     if (e.kind != Kind::Canvas) continue;
     auto* c = static_cast<Canvas*>(e.component);
-    if (!c->IsMarkedForDestroy() && c->isActiveAndEnabled()) canvases.push_back(c);
+    if (!c->IsMarkedForDestroy() && c->isActiveAndEnabled() && c->isRootCanvas()) canvases.push_back(c);
   }
   std::sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
     if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();

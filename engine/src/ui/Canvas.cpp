@@ -41,6 +41,12 @@ void Canvas::OnDisable() {
 
 RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
 
+bool Canvas::isRootCanvas() const {
+  for (GameObject* go = gameObject()->parentObject(); go; go = go->parentObject())
+    if (go->GetComponent<Canvas>()) return false;
+  return true;
+}
+
 float Canvas::scaleFactor() const {
   const Camera* camera = Camera::main();
   if (!camera || !(_referenceResolution.x > 0.0f) || !(_referenceResolution.y > 0.0f)) return 1.0f;
@@ -60,7 +66,7 @@ Rect Canvas::pixelRect() const {
 
 void Canvas::UpdateLayout() {
   RectTransform* root = rectTransform();
-  if (!root) return;
+  if (!root || !isRootCanvas()) return;
   if (const Camera* camera = Camera::main()) {
     Rect view = camera->VisibleWorldRect();
     Rect pixels = pixelRect();

@@ -84,7 +84,7 @@ void EventSystem::Unregister(Canvas* canvas) {
 std::vector<Canvas*> EventSystem::SortedCanvases() const {
   std::vector<Canvas*> sorted;
   for (Canvas* c : _canvases)
-    if (!c->IsMarkedForDestroy() && c->isActiveAndEnabled()) sorted.push_back(c);
+    if (!c->IsMarkedForDestroy() && c->isActiveAndEnabled() && c->isRootCanvas()) sorted.push_back(c);
   std::sort(sorted.begin(), sorted.end(), [](const Canvas* a, const Canvas* b) {
     if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
     return a->_eventSerial < b->_eventSerial;

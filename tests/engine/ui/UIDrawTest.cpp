@@ -114,6 +114,20 @@ TEST_F(UIDrawTest, TheUIDrawsAboveTheWorldInHierarchyOrder) {
   EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"ground", "back", "popup"}));
 }
 
+TEST_F(UIDrawTest, ACanvasInsideAnotherIsPartOfItsTree) {
+  Image* panel = AddImage("panel", {0, 0}, {500, 500});
+  panel->SetSprite(MakeSprite("panel", {0, 0, 10, 10}));
+  // A pop-up that carries its own canvas, cloned into the screen.
+  RectTransform* popup = Element("popup", {100, 0}, {200, 200}, panel->transform());
+  popup->gameObject()->AddComponent<Canvas>()->SetSortingOrder(5);
+  AddImage("popup image", {0, 0}, {200, 200}, popup)->SetSprite(MakeSprite("popup", {0, 0, 10, 10}));
+  AddImage("top", {0, 0}, {10, 10})->SetSprite(MakeSprite("top", {0, 0, 10, 10}));
+  Frame();
+  EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"panel", "popup", "top"}));
+  ExpectPieces({Sprites()[1]}, {{{640, 960}, {200, 200}, {0, 0, 10, 10}}});
+  EXPECT_EQ(events->Raycast(Screen({100, 0}))->name(), "popup image");
+}
+
 TEST_F(UIDrawTest, ASlicedImageKeepsItsBordersAndStretchesTheRest) {
   Image* image = AddImage("panel", {0, 0}, {200, 100});
   image->SetSprite(MakeSprite("panel", {10, 20, 30, 30}, {10, 10, 10, 10}));

@@ -13,9 +13,9 @@
 // camera's background colour) and EndFrame. Without a main camera the frame is cleared to black
 // and nothing is drawn.
 //
-// The UI draws after (above) the world: the enabled canvases (ui/Canvas.h) by their sorting order,
-// each laid out first, then walked in hierarchy order, parents before children and a later sibling
-// above an earlier one. What lies on a canvas's active objects is drawn there, in that order and
+// The UI draws after (above) the world: the enabled root canvases (ui/Canvas.h) by their sorting
+// order, each laid out first, then walked in hierarchy order, parents before children and a later
+// sibling above an earlier one. What lies on a canvas's active objects is drawn there, in that order and
 // with the same culling: its graphics (Image, Text) and its renderer components, which then keep
 // out of the world's sort. A particle system on a canvas counts its speed and size in the canvas's
 // units (reference pixels): its object's scale applies to them.

@@ -10,8 +10,11 @@
 //
 // UpdateLayout places the root on the camera and every element under it in its parent's
 // rectangle; the EventSystem does it before it hit-tests and the Renderer before it draws.
-// The canvas belongs on a top-level object made with GameObject::CreateUI. It registers with the
-// Renderer and the EventSystem while enabled (with neither installed it is neither drawn nor hit).
+// The canvas belongs on a top-level object made with GameObject::CreateUI. A canvas below another
+// one (a pop-up template cloned into the screen) is part of that one's tree: it neither moves nor
+// scales its object and is drawn and hit in the outer canvas's hierarchy order. It registers with
+// the Renderer and the EventSystem while enabled (with neither installed it is neither drawn nor
+// hit).
 #include "engine/core/Rect.h"
 #include "engine/core/Vector2.h"
 #include "engine/render/RenderSlot.h"
@@ -44,8 +47,11 @@ class Canvas final : public Behaviour {
   // The screen rectangle the canvas covers, in pixels: the main camera's view.
   Rect pixelRect() const;
   RectTransform* rectTransform() const;
+  // No canvas on an object above this one.
+  bool isRootCanvas() const;
 
-  // Places the root on the main camera's view (without one it stays) and every element below it.
+  // Places the root on the main camera's view (without one it stays) and every element below it;
+  // nothing for a canvas below another.
   void UpdateLayout();
 
  protected:
