@@ -7,7 +7,8 @@
 // A press goes to the element under the finger when it goes down; a click comes on release over
 // the same element only. A drag begins once the finger has moved the event system's threshold from
 // where it went down; it goes to the drag handler found under the press, and ends on release
-// wherever the finger is. A drag that begins elsewhere than the press cancels the click.
+// wherever the finger is. A drag taken by another object than the press ends the press without a
+// click.
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/scene/GameObject.h"
