@@ -220,7 +220,6 @@ struct SdlRenderDevice::Impl {
       Log::Error("Font " + options.font.string() + " could not be opened: " + TTF_GetError() + "; texts are not drawn");
       return nullptr;
     }
-    TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
     fonts.emplace(points, font);
     return font;
   }
@@ -235,8 +234,8 @@ struct SdlRenderDevice::Impl {
     return std::max(1, static_cast<int>(std::lround(pixels / lineSkipPerPoint)));
   }
 
-  const Text* TextFor(const std::string& text, int points) {
-    std::string key = std::to_string(points) + ':' + text;
+  const Text* TextFor(const std::string& text, int points, TextAlignment alignment) {
+    std::string key = std::to_string(points) + ':' + std::to_string(static_cast<int>(alignment)) + ':' + text;
     auto found = texts.find(key);
     if (found != texts.end()) {
       found->second.lastFrame = frame;
@@ -244,6 +243,10 @@ struct SdlRenderDevice::Impl {
     }
     TTF_Font* font = FontFor(points);
     if (!font) return nullptr;
+    // The lines of a wrapped text line up within its box as the draw asks.
+    TTF_SetFontWrappedAlign(font, alignment == TextAlignment::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                  : alignment == TextAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                      : TTF_WRAPPED_ALIGN_CENTER);
     // Drawn in white and tinted at the copy, so the colour is not part of the key.
     SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     if (!surface) {
@@ -475,11 +478,12 @@ void SdlRenderDevice::DrawText(const TextDraw& draw) {
   if (!(pixels >= 1.0f) || !std::isfinite(pixels)) return;
   int points = m.PointsFor(pixels);
   if (points == 0) return;
-  const Impl::Text* t = m.TextFor(draw.text, points);
+  const Impl::Text* t = m.TextFor(draw.text, points, draw.alignment);
   if (!t) return;
   Point c = m.ToSdl(draw.center);
-  SDL_FRect box{c.x - static_cast<float>(t->width) / 2, c.y - static_cast<float>(t->height) / 2,
-                static_cast<float>(t->width), static_cast<float>(t->height)};
+  float w = static_cast<float>(t->width);
+  float left = draw.alignment == TextAlignment::Left ? c.x : draw.alignment == TextAlignment::Right ? c.x - w : c.x - w / 2;
+  SDL_FRect box{left, c.y - static_cast<float>(t->height) / 2, w, static_cast<float>(t->height)};
   Impl::Tint(t->texture, draw.color);
   SDL_RenderCopyF(m.renderer, t->texture, nullptr, &box);
 }

@@ -9,9 +9,10 @@
 // like texts). Polylines
 // are filled as horizontal spans of each segment's quad with round joins, merged per row so a
 // translucent line blends once, and handed to SDL in one call (SDL_RenderGeometry is far too slow
-// on the software renderer). Texts are drawn in DejaVu Sans, each line centred; a text's texture is
-// kept while the text is drawn every frame and dropped after the first frame without it. Colours
-// tint through SDL's colour and alpha modulation, so a text that changes colour keeps its texture.
+// on the software renderer). Texts are drawn in DejaVu Sans, their lines lined up as the draw's
+// alignment asks; a text's texture is kept while the text is drawn every frame and dropped after
+// the first frame without it. Colours tint through SDL's colour and alpha modulation, so a text
+// that changes colour keeps its texture.
 //
 // The renderer's pixels (y up, the Display's size) are mapped onto the window's drawable (y down),
 // scaled if the two sizes differ. Headless, the offscreen video driver with

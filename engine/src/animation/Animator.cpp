@@ -160,11 +160,17 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int) const {
 
 bool Animator::StillCurrent(std::uint64_t generation) const { return generation == _generation && !IsMarkedForDestroy(); }
 
+void Animator::Sample() {
+  if (const auto& clip = _controller->state(_state).clip) clip->SampleAnimation(gameObject(), _time);
+}
+
 void Animator::Enter(int state, float time) {
   _state = state;
   _time = time;
   _fresh = time == 0.0f;
   std::uint64_t generation = ++_generation;
+  // The new state's pose shows at once, also when it is entered after this frame's step.
+  Sample();
   auto behaviours = _controller->state(state).behaviours;
   AnimatorStateInfo info = GetCurrentAnimatorStateInfo();
   for (auto& b : behaviours) {
@@ -283,6 +289,7 @@ void Animator::Step(float dt) {
   float from = _time;
   float to = from + dt * _speed * StateSpeed(_state);
   _time = to;
+  Sample();
   if (to > from || (_fresh && to == from)) FireEvents(from, to);
   _fresh = false;
   if (!StillCurrent(generation)) return;

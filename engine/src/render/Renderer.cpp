@@ -13,13 +13,12 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "render/GraphicDraws.h"
 
 namespace engine {
 namespace {
-
-// The average advance of a glyph as a share of the line height, rounded up, so that the estimated
-// box of a text holds the drawn one and a label at the edge of the view is not dropped.
-constexpr float kGlyphWidthPerLineHeight = 0.6f;
 
 bool Overlaps(const Rect& a, const Rect& b) {
   return a.xMax() > b.xMin() && a.xMin() < b.xMax() && a.yMax() > b.yMin() && a.yMin() < b.yMax();
@@ -36,26 +35,11 @@ Vector2 Rotate(Vector2 v, float degrees) {
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
-// Lines and the widest line in code points.
-std::pair<int, int> TextExtent(const std::string& text) {
-  int lines = 1, widest = 0, current = 0;
-  for (unsigned char ch : text) {
-    if (ch == '\n') {
-      ++lines;
-      widest = std::max(widest, current);
-      current = 0;
-    } else if ((ch & 0xC0) != 0x80) {
-      ++current;
-    }
-  }
-  return {lines, std::max(widest, current)};
-}
-
 Rect TextBox(const TextMesh& text) {
   Vector3 p = text.transform()->position();
   float lineHeight = text.fontSize() * std::fabs(text.transform()->lossyScale().y);
-  auto [lines, widest] = TextExtent(text.text());
-  float w = static_cast<float>(widest) * kGlyphWidthPerLineHeight * lineHeight;
+  auto [lines, widest] = detail::TextExtent(text.text());
+  float w = static_cast<float>(widest) * detail::kGlyphWidthPerLineHeight * lineHeight;
   float h = static_cast<float>(lines) * lineHeight;
   return {p.x - w / 2, p.y - h / 2, w, h};
 }
@@ -71,6 +55,12 @@ Rect LineBox(const LineRenderer& line) {
   return {minX - half, minY - half, maxX - minX + 2 * half, maxY - minY + 2 * half};
 }
 
+// A particle system on a canvas counts in the canvas's units: its object's scale applies.
+Vector2 CanvasScale(const ParticleSystem& particles) {
+  Vector3 s = particles.transform()->lossyScale();
+  return {std::fabs(s.x), std::fabs(s.y)};
+}
+
 }  // namespace
 
 Renderer::Renderer(std::unique_ptr<RenderDevice> device) : _device(std::move(device)) {
@@ -79,14 +69,18 @@ Renderer::Renderer(std::unique_ptr<RenderDevice> device) : _device(std::move(dev
 
 Renderer::~Renderer() {
   // Components outliving the renderer must not call back into it.
-  for (Entry& e : _entries) {
-    switch (e.kind) {
-      case Kind::Sprite: static_cast<SpriteRenderer*>(e.component)->_renderSlot.renderer = nullptr; break;
-      case Kind::Line: static_cast<LineRenderer*>(e.component)->_renderSlot.renderer = nullptr; break;
-      case Kind::Text: static_cast<TextMesh*>(e.component)->_renderSlot.renderer = nullptr; break;
-      case Kind::Particles: static_cast<ParticleSystem*>(e.component)->_renderSlot.renderer = nullptr; break;
-    }
+  for (Entry& e : _entries) SlotOf(e).renderer = nullptr;
+}
+
+detail::RenderSlot& Renderer::SlotOf(const Entry& e) {
+  switch (e.kind) {
+    case Kind::Sprite: return static_cast<SpriteRenderer*>(e.component)->_renderSlot;
+    case Kind::Line: return static_cast<LineRenderer*>(e.component)->_renderSlot;
+    case Kind::Text: return static_cast<TextMesh*>(e.component)->_renderSlot;
+    case Kind::Particles: return static_cast<ParticleSystem*>(e.component)->_renderSlot;
+    case Kind::Canvas: break;
   }
+  return static_cast<Canvas*>(e.component)->_renderSlot;
 }
 
 void Renderer::SetSortingLayers(std::vector<std::string> layers) {
@@ -120,13 +114,7 @@ void Renderer::Remove(T* component) {
   std::size_t i = slot.index;
   if (i + 1 != _entries.size()) {
     _entries[i] = _entries.back();
-    Behaviour* moved = _entries[i].component;
-    switch (_entries[i].kind) {
-      case Kind::Sprite: static_cast<SpriteRenderer*>(moved)->_renderSlot.index = i; break;
-      case Kind::Line: static_cast<LineRenderer*>(moved)->_renderSlot.index = i; break;
-      case Kind::Text: static_cast<TextMesh*>(moved)->_renderSlot.index = i; break;
-      case Kind::Particles: static_cast<ParticleSystem*>(moved)->_renderSlot.index = i; break;
-    }
+    SlotOf(_entries[i]).index = i;
   }
   _entries.pop_back();
   slot.renderer = nullptr;
@@ -140,11 +128,88 @@ void Renderer::Register(TextMesh* r) { Add(r, Kind::Text); }
 void Renderer::Unregister(TextMesh* r) { Remove(r); }
 void Renderer::Register(ParticleSystem* r) { Add(r, Kind::Particles); }
 void Renderer::Unregister(ParticleSystem* r) { Remove(r); }
+void Renderer::Register(Canvas* c) { Add(c, Kind::Canvas); }
+void Renderer::Unregister(Canvas* c) { Remove(c); }
+
+bool Renderer::Bounds(const Entry& e, bool onCanvas, Rect& box) const {
+  switch (e.kind) {
+    case Kind::Sprite: {
+      auto* r = static_cast<SpriteRenderer*>(e.component);
+      if (!r->sprite() || r->sprite()->size() == Vector2{}) return false;
+      box = r->bounds();
+      return true;
+    }
+    case Kind::Line: {
+      auto* r = static_cast<LineRenderer*>(e.component);
+      if (r->positionCount() < 2) return false;
+      box = LineBox(*r);
+      return true;
+    }
+    case Kind::Text: {
+      auto* r = static_cast<TextMesh*>(e.component);
+      if (r->text().empty()) return false;
+      box = TextBox(*r);
+      return true;
+    }
+    case Kind::Particles: {
+      auto* r = static_cast<ParticleSystem*>(e.component);
+      if (!r->isPlaying()) return false;
+      box = r->particleBounds();
+      if (onCanvas) {
+        Vector2 c = box.center(), s = CanvasScale(*r);
+        box = {c.x - box.width / 2 * s.x, c.y - box.height / 2 * s.y, box.width * s.x, box.height * s.y};
+      }
+      return true;
+    }
+    case Kind::Canvas: break;
+  }
+  return false;
+}
+
+void Renderer::CollectCanvases() {
+  _canvasItems.clear();
+  std::vector<Canvas*> canvases;
+  for (const Entry& e : _entries) {
+    if (e.kind != Kind::Canvas) continue;
+    auto* c = static_cast<Canvas*>(e.component);
+    if (!c->IsMarkedForDestroy() && c->isActiveAndEnabled() && c->isRootCanvas()) canvases.push_back(c);
+  }
+  std::sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
+    return a->_renderSlot.serial < b->_renderSlot.serial;
+  });
+  for (Canvas* c : canvases) {
+    c->UpdateLayout();
+    CollectCanvas(c->gameObject());
+  }
+}
+
+void Renderer::CollectCanvas(GameObject* go) {
+  if (!go->activeInHierarchy() || go->IsMarkedForDestroy()) return;
+  for (Component* component : go->GetComponents<Component>()) {
+    auto* b = dynamic_cast<Behaviour*>(component);
+    if (!b || !b->enabled() || b->IsMarkedForDestroy()) continue;
+    if (dynamic_cast<Graphic*>(b)) {
+      _canvasItems.push_back({b, 0});
+      continue;
+    }
+    detail::RenderSlot* slot = nullptr;
+    if (auto* r = dynamic_cast<SpriteRenderer*>(b)) slot = &r->_renderSlot;
+    else if (auto* r = dynamic_cast<LineRenderer*>(b)) slot = &r->_renderSlot;
+    else if (auto* r = dynamic_cast<TextMesh*>(b)) slot = &r->_renderSlot;
+    else if (auto* r = dynamic_cast<ParticleSystem*>(b)) slot = &r->_renderSlot;
+    if (!slot || slot->renderer != this) continue;
+    slot->canvasFrame = _frame;
+    _canvasItems.push_back({nullptr, slot->index});
+  }
+  for (auto& child : go->children()) CollectCanvas(child.get());
+}
 
 void Renderer::Step(Phase) {
   _drawn = 0;
   _culled = 0;
   _items.clear();
+  ++_frame;
   const Display* display = engine().Find<Display>();
   const Vector2Int pixels = display ? display->pixelSize() : Vector2Int{1080, 1920};
   const Camera* camera = Camera::main();
@@ -157,49 +222,47 @@ void Renderer::Step(Phase) {
   const float size = camera->orthographicSize();
   const float pixelsPerUnit = size > 0.0f ? static_cast<float>(pixels.y) / (2.0f * size) : 0.0f;
 
+  // The canvases first: what they draw is stamped with this frame and left out of the world's sort.
+  CollectCanvases();
   for (std::size_t i = 0; i < _entries.size(); ++i) {
     const Entry& e = _entries[i];
+    if (e.kind == Kind::Canvas) continue;
     Behaviour* c = e.component;
     if (c->IsMarkedForDestroy() || c->gameObject()->IsMarkedForDestroy() || !c->isActiveAndEnabled()) continue;
+    const detail::RenderSlot& slot = SlotOf(e);
+    if (slot.canvasFrame == _frame) continue;
     Rect box;
-    const std::string* layer = nullptr;
-    int order = 0;
-    std::uint64_t serial = 0;
-    switch (e.kind) {
-      case Kind::Sprite: {
-        auto* r = static_cast<SpriteRenderer*>(c);
-        if (!r->sprite() || r->sprite()->size() == Vector2{}) continue;
-        box = r->bounds();
-        layer = &r->sortingLayerName(), order = r->sortingOrder(), serial = r->_renderSlot.serial;
-        break;
-      }
-      case Kind::Line: {
-        auto* r = static_cast<LineRenderer*>(c);
-        if (r->positionCount() < 2) continue;
-        box = LineBox(*r);
-        layer = &r->sortingLayerName(), order = r->sortingOrder(), serial = r->_renderSlot.serial;
-        break;
-      }
-      case Kind::Text: {
-        auto* r = static_cast<TextMesh*>(c);
-        if (r->text().empty()) continue;
-        box = TextBox(*r);
-        layer = &r->sortingLayerName(), order = r->sortingOrder(), serial = r->_renderSlot.serial;
-        break;
-      }
-      case Kind::Particles: {
-        auto* r = static_cast<ParticleSystem*>(c);
-        if (!r->isPlaying()) continue;
-        box = r->particleBounds();
-        layer = &r->sortingLayerName(), order = r->sortingOrder(), serial = r->_renderSlot.serial;
-        break;
-      }
-    }
+    if (!Bounds(e, false, box)) continue;
     if (!Overlaps(box, view)) {
       ++_culled;
       continue;
     }
-    _items.push_back({SortingLayerIndex(*layer), order, serial, i});
+    const std::string* layer = nullptr;
+    int order = 0;
+    switch (e.kind) {
+      case Kind::Sprite: {
+        auto* r = static_cast<SpriteRenderer*>(c);
+        layer = &r->sortingLayerName(), order = r->sortingOrder();
+        break;
+      }
+      case Kind::Line: {
+        auto* r = static_cast<LineRenderer*>(c);
+        layer = &r->sortingLayerName(), order = r->sortingOrder();
+        break;
+      }
+      case Kind::Text: {
+        auto* r = static_cast<TextMesh*>(c);
+        layer = &r->sortingLayerName(), order = r->sortingOrder();
+        break;
+      }
+      case Kind::Particles: {
+        auto* r = static_cast<ParticleSystem*>(c);
+        layer = &r->sortingLayerName(), order = r->sortingOrder();
+        break;
+      }
+      case Kind::Canvas: continue;
+    }
+    _items.push_back({SortingLayerIndex(*layer), order, slot.serial, i});
   }
   std::sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) {
     if (a.layer != b.layer) return a.layer < b.layer;
@@ -208,11 +271,26 @@ void Renderer::Step(Phase) {
   });
 
   _device->BeginFrame(pixels, camera->backgroundColor());
-  for (const Item& item : _items) Emit(_entries[item.entry], *camera, pixelsPerUnit);
+  for (const Item& item : _items) Emit(_entries[item.entry], *camera, pixelsPerUnit, false);
+  detail::UIDrawContext context{*camera, pixelsPerUnit, view, *_device, _drawn, _culled};
+  for (const CanvasItem& item : _canvasItems) {
+    if (item.graphic) {
+      detail::DrawGraphic(*static_cast<const Graphic*>(item.graphic), context);
+      continue;
+    }
+    const Entry& e = _entries[item.entry];
+    Rect box;
+    if (!Bounds(e, true, box)) continue;
+    if (!Overlaps(box, view)) {
+      ++_culled;
+      continue;
+    }
+    Emit(e, *camera, pixelsPerUnit, true);
+  }
   _device->EndFrame();
 }
 
-void Renderer::Emit(const Entry& entry, const Camera& camera, float pixelsPerUnit) {
+void Renderer::Emit(const Entry& entry, const Camera& camera, float pixelsPerUnit, bool onCanvas) {
   switch (entry.kind) {
     case Kind::Sprite: {
       auto* r = static_cast<SpriteRenderer*>(entry.component);
@@ -269,19 +347,25 @@ void Renderer::Emit(const Entry& entry, const Camera& camera, float pixelsPerUni
       _particles.clear();
       r->GetParticles(_particles);
       const Rect view = camera.VisibleWorldRect();
+      const Vector3 origin = r->transform()->position();
+      const Vector2 scale = onCanvas ? CanvasScale(*r) : Vector2{1.0f, 1.0f};
       for (const ParticleSystem::Particle& particle : _particles) {
-        float half = particle.size / 2.0f;
-        if (!Overlaps({particle.position.x - half, particle.position.y - half, particle.size, particle.size}, view)) continue;
+        Vector2 at = onCanvas ? Vector2{origin.x + (particle.position.x - origin.x) * scale.x,
+                                        origin.y + (particle.position.y - origin.y) * scale.y}
+                              : particle.position;
+        Vector2 side{particle.size * scale.x, particle.size * scale.y};
+        if (!Overlaps({at.x - side.x / 2, at.y - side.y / 2, side.x, side.y}, view)) continue;
         SpriteDraw draw;
         draw.sprite = r->sprite().get();
-        draw.center = ToScreen(camera, particle.position);
-        draw.size = Vector2{particle.size, particle.size} * pixelsPerUnit;
+        draw.center = ToScreen(camera, at);
+        draw.size = side * pixelsPerUnit;
         draw.color = particle.color;
         _device->DrawSprite(draw);
         ++_drawn;
       }
       break;
     }
+    case Kind::Canvas: break;
   }
 }
 

@@ -3,10 +3,12 @@
 // its time. Stepped in the engine's animation phase (after the frame's routines and tasks, before
 // LateUpdate) by the frame's game time, or its unscaled time in UnscaledTime mode.
 //
-// A step advances the state's time by dt times the animator's and the state's speed, sends the
-// clip events passed on the way to the object's AnimationEventReceiver components, updates the
-// state's behaviours, then takes at most one transition: any-state transitions first, then the
-// state's own, each when all its conditions hold and its exit time, if any, has been reached.
+// A step advances the state's time by dt times the animator's and the state's speed, sets the
+// properties its clip's curves drive (AnimationClip::SampleAnimation; entering a state does it
+// too), sends the clip events passed on the way to the object's AnimationEventReceiver
+// components, updates the state's behaviours, then takes at most one transition: any-state
+// transitions first, then the state's own, each when all its conditions hold and its exit time,
+// if any, has been reached.
 // Taking it consumes the triggers its conditions tested, tells the old state's behaviours that
 // it is left and the new state's that it is entered. The default state is entered in the first
 // step.
@@ -82,6 +84,7 @@ class Animator final : public Behaviour {
   void SyncParameters();
   bool ConditionsHold(const AnimatorStateTransition& t, float normalizedTime) const;
   void TakeTransition(const AnimatorStateTransition& t);
+  void Sample();
   void Enter(int state, float time);
   void Leave();
   float StateLength(int state) const;

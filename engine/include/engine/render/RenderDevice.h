@@ -33,11 +33,17 @@ struct PolylineDraw {
   Color color = Color::white();
 };
 
+// How a text's box sits on its point across, and how its lines line up inside it.
+enum class TextAlignment : std::uint8_t { Left, Center, Right };
+
 struct TextDraw {
-  std::string text;         // UTF-8; may hold line breaks
-  Vector2 center;           // pixels: the centre of the text's box; lines are centred in it
+  std::string text;  // UTF-8; may hold line breaks
+  // Pixels: the middle of the text's box when centred; with Left the middle of its left edge and
+  // lines flush left, with Right the middle of its right edge and lines flush right.
+  Vector2 center;
   float lineHeight = 0.0f;  // pixels
   Color color = Color::white();
+  TextAlignment alignment = TextAlignment::Center;
 };
 
 class RenderDevice {

@@ -12,6 +12,13 @@
 // pixels and hands them to its RenderDevice between BeginFrame (the Display's pixel size, the
 // camera's background colour) and EndFrame. Without a main camera the frame is cleared to black
 // and nothing is drawn.
+//
+// The UI draws after (above) the world: the enabled root canvases (ui/Canvas.h) by their sorting
+// order, each laid out first, then walked in hierarchy order, parents before children and a later
+// sibling above an earlier one. What lies on a canvas's active objects is drawn there, in that order and
+// with the same culling: its graphics (Image, Text) and its renderer components, which then keep
+// out of the world's sort. A particle system on a canvas counts its speed and size in the canvas's
+// units (reference pixels): its object's scale applies to them.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -19,13 +26,17 @@
 #include <vector>
 
 #include "engine/EngineSystem.h"
+#include "engine/core/Rect.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSlot.h"
 
 namespace engine {
 
 class Behaviour;
 class Camera;
+class Canvas;
+class GameObject;
 class LineRenderer;
 class SpriteRenderer;
 class TextMesh;
@@ -54,6 +65,8 @@ class Renderer final : public EngineSystem {
   void Unregister(TextMesh* renderer);
   void Register(ParticleSystem* renderer);
   void Unregister(ParticleSystem* renderer);
+  void Register(Canvas* canvas);
+  void Unregister(Canvas* canvas);
   std::size_t registeredCount() const { return _entries.size(); }
 
   // What the last frame handed to the device (each particle is one draw) and the renderers it
@@ -62,7 +75,7 @@ class Renderer final : public EngineSystem {
   std::size_t culledLastFrame() const { return _culled; }
 
  private:
-  enum class Kind : std::uint8_t { Sprite, Line, Text, Particles };
+  enum class Kind : std::uint8_t { Sprite, Line, Text, Particles, Canvas };
   struct Entry {
     Kind kind;
     Behaviour* component;
@@ -73,19 +86,31 @@ class Renderer final : public EngineSystem {
     std::uint64_t serial;
     std::size_t entry;
   };
+  // One draw of a canvas: a graphic, or a registered renderer component (its entry).
+  struct CanvasItem {
+    const Behaviour* graphic;  // null for an entry
+    std::size_t entry;
+  };
 
   template <typename T>
   void Add(T* component, Kind kind);
   template <typename T>
   void Remove(T* component);
-  void Emit(const Entry& entry, const Camera& camera, float pixelsPerUnit);
+  static detail::RenderSlot& SlotOf(const Entry& entry);
+  // Whether an entry has something to draw, and the world box around it.
+  bool Bounds(const Entry& entry, bool onCanvas, Rect& box) const;
+  void CollectCanvases();
+  void CollectCanvas(GameObject* go);
+  void Emit(const Entry& entry, const Camera& camera, float pixelsPerUnit, bool onCanvas);
 
   std::unique_ptr<RenderDevice> _device;
   std::vector<std::string> _layers{"Default"};
   std::vector<Entry> _entries;  // unordered: removal swaps the last entry in
   std::vector<Item> _items;     // this frame's visible renderers; kept to reuse its memory
   std::vector<ParticleSystem::Particle> _particles;  // likewise
+  std::vector<CanvasItem> _canvasItems;              // likewise, in drawing order
   std::uint64_t _nextSerial = 1;
+  std::uint64_t _frame = 0;
   std::size_t _drawn = 0, _culled = 0;
 };
 
