@@ -216,7 +216,13 @@ class SpriteToTargetTest : public testing_support::PoolFixture {
                  1}});
     return ObjectPooler::Get<Arrow>();
   }
-  std::shared_ptr<const Sprite> sprite = std::make_shared<Sprite>(Sprite{"spark", "Sprites/spark.png", {}, {}, 100});
+  std::shared_ptr<const Sprite> sprite = [] {
+    auto s = std::make_shared<Sprite>();
+    s->name = "spark";
+    s->texture = "Sprites/spark.png";
+    s->pixelsPerUnit = 100;
+    return s;
+  }();
 };
 
 TEST_F(SpriteToTargetTest, SetupShowsTheSpriteAndPointingTurnsTowardTheTargetInEveryFrame) {
