@@ -81,6 +81,7 @@ class Ant : public engine::Behaviour {
 
  private:
   friend class AntSet;
+  friend class Colony;  // marks a template whose tuning it has checked
   friend class SwarmIndex;
 
   engine::Vector2 Position() const;
@@ -101,6 +102,8 @@ class Ant : public engine::Behaviour {
   std::size_t _setIndex = 0;
   // Entry in its colony's spatial index, while one is built.
   std::uint32_t _indexSlot = UINT32_MAX;
+  // On a template's own instance: its tuning has been checked (and any problem logged).
+  bool _tuningChecked = false;
 };
 
 }  // namespace Tunnelwick::ColonySystem

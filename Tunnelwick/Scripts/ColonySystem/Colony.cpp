@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <unordered_set>
 
 #include "Tunnelwick/Scripts/ColonySystem/Ant.h"
 #include "Tunnelwick/Scripts/ColonySystem/ColonyPowerIndicator.h"
@@ -43,14 +42,15 @@ void Colony::Awake() {
 
 void Colony::ValidateAntTemplate() const {
   if (!_antReference) return;
-  // Once per template: every wave clones its colonies again.
-  static std::unordered_set<std::string> checked;
-  if (!checked.insert(_antReference.name()).second) return;
-  const Ant* ant = _antReference.TemplateComponent<Ant>();
+  Ant* ant = _antReference.TemplateComponent<Ant>();
   if (!ant) {
     engine::Log::Error("ant template " + _antReference.name() + " has no Ant component");
     return;
   }
+  // Once per template: every wave clones its colonies again. The mark lives on the template's
+  // own instance, which its engine builds and frees.
+  if (ant->_tuningChecked) return;
+  ant->_tuningChecked = true;
   for (const std::string& problem : ant->ValidateTuning())
     engine::Log::Error("ant template " + _antReference.name() + ": " + problem);
 }

@@ -289,8 +289,13 @@ TEST_F(AntTest, TurnsItsUpAxisTowardWhereItGoes) {
 }
 
 TEST_F(AntTest, ZeroTuningNeverTurnsIntoNaN) {
-  Colony* c = MakeColony({.name = "zero", .position = {0, 0, 0}},
-                         {.maxSpeed = 0, .seekForce = 0, .seekRadius = 0, .avoidForce = 0, .avoidRadius = 0});
+  Colony* c = nullptr;
+  {
+    testing_support::ExpectErrors expected(
+        {"maxSpeed must be more than 0", "seekRadius must be more than 0", "avoidRadius must be more than 0"});
+    c = MakeColony({.name = "zero", .position = {0, 0, 0}},
+                   {.maxSpeed = 0, .seekForce = 0, .seekRadius = 0, .avoidForce = 0, .avoidRadius = 0});
+  }
   c->AddAnt(2);
   auto ants = AntsOf(c);
   Place(ants[0], {0, 0});

@@ -426,4 +426,18 @@ TEST_F(ColonyTest, AntTemplatesAreValidatedWhenAColonyLoadsThem) {
   engine::Instantiate(ColonyPrefab({.name = "brokenColony"}, ant));
 }
 
+TEST_F(ColonyTest, AnAntTemplateIsCheckedOnceHoweverManyColoniesCloneIt) {
+  AntTuning broken;
+  broken.attackRadius = -1;
+  engine::Prefab ant = AntPrefab(broken, "ShortAnt");
+  {
+    testing_support::ExpectErrors expected("ShortAnt: attackRadius must be 0 or more");
+    engine::Instantiate(ColonyPrefab({.name = "wave1"}, ant));
+    EXPECT_EQ(expected.seen(), 1u);
+  }
+  // The next wave clones its colony again: nothing more is logged (an Error here fails the test).
+  engine::Instantiate(ColonyPrefab({.name = "wave2"}, ant));
+  Frames(3);
+}
+
 }  // namespace
