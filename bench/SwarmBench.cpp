@@ -149,6 +149,7 @@ BENCHMARK(BM_SwarmFight)
     ->ArgsProduct({{10, 100, 500, 1000}, {1}})
     ->Args({100, 0})
     ->Args({500, 0})
+    ->Args({1000, 0})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
