@@ -30,6 +30,8 @@ constexpr float kMinCellSize = 0.25f;
 constexpr float kAntsPerCell = 2.0f;
 // Columns are this many times narrower than rows: a query's span in a row then hugs its circle.
 constexpr int kSplit = 4;
+// Rows per band, for the nearest search to pass over several rows at once.
+constexpr int kBand = 4;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 // Lets a query read a whole group of eight past the last item or candidate.
 constexpr std::size_t kPadding = 8;
@@ -46,8 +48,7 @@ float Outside(float p, float low, float high) {
 
 // The candidates of one separation sum, in the set's order.
 struct SumJob {
-  const float* x;
-  const float* y;
+  const Vector2* at;
   Vector2 point;
   const SwarmIndex::Separation* s;
 };
@@ -62,7 +63,7 @@ void Accumulate(const SumJob& job, std::size_t first, int lanes, unsigned counte
       if (!((counted >> lane) & 1u)) continue;
       Vector2 term{tx[lane], ty[lane]};
       std::size_t i = first + static_cast<std::size_t>(lane);
-      if ((atZero >> lane) & 1u) SwarmIndex::SeparationTerm(job.point, {job.x[i], job.y[i]}, *job.s, term);
+      if ((atZero >> lane) & 1u) SwarmIndex::SeparationTerm(job.point, job.at[i], *job.s, term);
       sum += term;
     }
     return;
@@ -83,7 +84,10 @@ void SumSse(const SumJob& job, std::size_t begin, std::size_t end, Vector2& sum)
   const __m128 radiusPositive = s.radius > 0.0f ? _mm_castsi128_ps(_mm_set1_epi32(-1)) : zero;
   alignas(16) float tx[4], ty[4];
   for (std::size_t i = begin; i < end; i += 4) {
-    __m128 vx = _mm_sub_ps(_mm_loadu_ps(job.x + i), px), vy = _mm_sub_ps(_mm_loadu_ps(job.y + i), py);
+    // Four (x, y) pairs into an x and a y vector.
+    __m128 a = _mm_loadu_ps(&job.at[i].x), b = _mm_loadu_ps(&job.at[i + 2].x);
+    __m128 vx = _mm_sub_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)), px);
+    __m128 vy = _mm_sub_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)), py);
     __m128 dist = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(vx, vx), _mm_mul_ps(vy, vy)));
     // Counted: within the radius (dist > radius is false).
     __m128 counts = _mm_cmpngt_ps(dist, radius);
@@ -133,7 +137,11 @@ __attribute__((target("avx"))) void SumAvx(const SumJob& job, std::size_t begin,
   const __m256 radiusPositive = s.radius > 0.0f ? _mm256_castsi256_ps(_mm256_set1_epi32(-1)) : zero;
   alignas(32) float tx[8], ty[8];
   for (std::size_t i = begin; i < end; i += 8) {
-    __m256 vx = _mm256_sub_ps(_mm256_loadu_ps(job.x + i), px), vy = _mm256_sub_ps(_mm256_loadu_ps(job.y + i), py);
+    // Eight (x, y) pairs into an x and a y vector: pairs 0-1 and 4-5, then 2-3 and 6-7, per half.
+    __m256 a = _mm256_loadu_ps(&job.at[i].x), b = _mm256_loadu_ps(&job.at[i + 4].x);
+    __m256 low = _mm256_permute2f128_ps(a, b, 0x20), high = _mm256_permute2f128_ps(a, b, 0x31);
+    __m256 vx = _mm256_sub_ps(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)), px);
+    __m256 vy = _mm256_sub_ps(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)), py);
     __m256 dist = _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(vx, vx), _mm256_mul_ps(vy, vy)));
     __m256 counts = _mm256_cmp_ps(dist, radius, _CMP_NGT_UQ);
     __m256 share = _mm256_div_ps(dist, radius);
@@ -202,12 +210,13 @@ void SwarmIndex::Build(const AntSet& ants, const void* step, std::uint64_t seria
     minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
   }
   const std::size_t n = _entries.size();
-  _entryX.resize(n), _entryY.resize(n);
-  for (std::size_t i = 0; i < n; ++i) _entryX[i] = _entries[i].position.x, _entryY[i] = _entries[i].position.y;
-  // Every entry may move to the overflow once, so the items never outgrow twice the entries.
-  const std::size_t slots = 2 * n + kPadding;
-  _itemX.assign(slots, kNaN), _itemY.assign(slots, kNaN), _itemEntry.assign(slots, kNone);
-  _candidateX.resize(n + kPadding), _candidateY.resize(n + kPadding);
+  _entryAt.resize(n);
+  for (std::size_t i = 0; i < n; ++i) _entryAt[i] = Vector2(_entries[i].position);
+  // Every entry may move to the overflow once, so the items never outgrow twice the entries: room
+  // is kept for that, so that no move allocates.
+  _itemX.assign(n + kPadding, kNaN), _itemY.assign(n + kPadding, kNaN), _itemEntry.assign(n + kPadding, kNone);
+  _itemX.reserve(2 * n + kPadding), _itemY.reserve(2 * n + kPadding), _itemEntry.reserve(2 * n + kPadding);
+  _candidates.resize(n + kPadding);
   _marks.assign((n + 63) / 64, 0);
 
   _columns = _rows = 0;
@@ -238,6 +247,7 @@ void SwarmIndex::Build(const AntSet& ants, const void* step, std::uint64_t seria
     for (std::size_t c = 0; c < cells; ++c) _cellStart[c + 1] += _cellStart[c];
     _fill.assign(_cellStart.begin(), _cellStart.end() - 1);
     _rowBoxes.assign(static_cast<std::size_t>(_rows), Box{});
+    _bandBoxes.assign(static_cast<std::size_t>((_rows + kBand - 1) / kBand), Box{});
     for (std::uint32_t i = 0; i < n; ++i) {
       Entry& e = _entries[i];
       if (e.cell < 0) continue;
@@ -245,6 +255,7 @@ void SwarmIndex::Build(const AntSet& ants, const void* step, std::uint64_t seria
       e.item = item;
       _itemX[item] = e.position.x, _itemY[item] = e.position.y, _itemEntry[item] = i;
       _rowBoxes[static_cast<std::size_t>(e.cell / _columns)].Add(e.position.x, e.position.y);
+      _bandBoxes[static_cast<std::size_t>(e.cell / _columns / kBand)].Add(e.position.x, e.position.y);
       _box.Add(e.position.x, e.position.y);
     }
     _gridItems = finite;
@@ -282,6 +293,8 @@ void SwarmIndex::AppendOverflow(std::uint32_t entry) {
   Entry& e = _entries[entry];
   e.cell = -1;
   e.item = static_cast<std::uint32_t>(_itemCount++);
+  if (_itemX.size() < _itemCount + kPadding)
+    _itemX.push_back(kNaN), _itemY.push_back(kNaN), _itemEntry.push_back(kNone);
   _itemX[e.item] = e.position.x, _itemY[e.item] = e.position.y, _itemEntry[e.item] = entry;
 }
 
@@ -301,7 +314,7 @@ void SwarmIndex::Moved(const Ant* ant, Vector3 position) {
   if (i == kNone) return;
   Entry& e = _entries[i];
   e.position = position;
-  _entryX[i] = position.x, _entryY[i] = position.y;
+  _entryAt[i] = Vector2(position);
   if (!e.member) return;
   if (e.cell >= 0) {
     // A small step out of its cell keeps the item in place, and queries widen by the drift; a
@@ -316,6 +329,7 @@ void SwarmIndex::Moved(const Ant* ant, Vector3 position) {
     }
     _driftX = std::max(_driftX, dx), _driftY = std::max(_driftY, dy);
     _rowBoxes[static_cast<std::size_t>(row)].Add(position.x, position.y);
+    _bandBoxes[static_cast<std::size_t>(row / kBand)].Add(position.x, position.y);
     _box.Add(position.x, position.y);
   }
   _itemX[e.item] = position.x, _itemY[e.item] = position.y;
@@ -338,21 +352,21 @@ bool SwarmIndex::Consider(Vector2 at, std::uint32_t e, Vector2 point, float& bes
   return true;
 }
 
-float SwarmIndex::RowGap(int row, Vector2 point) const {
-  float bottom = _minY + _cellSize * static_cast<float>(row);
-  float gap = Outside(point.y, bottom, bottom + _cellSize) * (1.0f - 1e-5f) - _slack - _driftY;
-  return gap > 0.0f ? gap : 0.0f;
+SwarmIndex::Reach SwarmIndex::ReachOf(Vector2 point, float reach) const {
+  return {point, reach, reach * reach, _slack + _driftY, _slack + _driftX + std::fabs(point.x) * 1e-6f + 1e-6f};
 }
 
-SwarmIndex::Span SwarmIndex::RowSpan(int row, Vector2 point, float reach, float& gap) const {
-  // The circle's width within the row: the row's nearest edge bounds it.
-  gap = RowGap(row, point);
-  if (!(gap <= reach)) return {0, 0};
-  float half = (gap > 0.0f ? std::sqrt(reach * reach - gap * gap) * (1.0f + 1e-5f) : reach) + _slack + _driftX +
-               std::fabs(point.x) * 1e-6f + 1e-6f;
+SwarmIndex::Span SwarmIndex::RowSpan(int row, const Reach& r) const {
+  // The circle's width within the row: the row's nearest edge bounds it (as rounding and drift may
+  // have it, never farther).
+  float bottom = _minY + _cellSize * static_cast<float>(row);
+  float gap = Outside(r.point.y, bottom, bottom + _cellSize) * (1.0f - 1e-5f) - r.yPad;
+  float half = gap > 0.0f ? (gap <= r.reach ? std::sqrt(r.reach2 - gap * gap) * (1.0f + 1e-5f) : -1.0f) : r.reach;
+  if (half < 0.0f) return {0, 0};
+  half += r.xPad;
   std::size_t first = static_cast<std::size_t>(row) * static_cast<std::size_t>(_columns);
-  return {_cellStart[first + static_cast<std::size_t>(ClampedX(point.x - half))],
-          _cellStart[first + static_cast<std::size_t>(ClampedX(point.x + half)) + 1]};
+  return {_cellStart[first + static_cast<std::size_t>(ClampedX(r.point.x - half))],
+          _cellStart[first + static_cast<std::size_t>(ClampedX(r.point.x + half)) + 1]};
 }
 
 Ant* SwarmIndex::Nearest(Vector2 point, float& distance, std::uint32_t& entry, std::uint32_t hint) const {
@@ -368,29 +382,34 @@ Ant* SwarmIndex::Nearest(Vector2 point, float& distance, std::uint32_t& entry, s
       return bestEntry == kNone ? std::numeric_limits<float>::infinity()
                                 : best * (1.0f + 1e-5f) + 1e-6f + (std::fabs(point.x) + std::fabs(point.y)) * 1e-6f;
     };
-    float reach = reachOf();
-    // Rows outward from the point's own, each searched within the circle's width; a row beyond
-    // the reach closes its side.
-    auto search = [&](int row) {
-      if (row < 0 || row >= _rows) return false;
-      // A row whose items all lie beyond the reach is passed over at once.
-      const Box& box = _rowBoxes[static_cast<std::size_t>(row)];
+    Reach r = ReachOf(point, reachOf());
+    auto far = [&](const Box& box) {
       float bx = Outside(point.x, box.minX, box.maxX), by = Outside(point.y, box.minY, box.maxY);
-      if ((bx * bx + by * by) * (1.0f - 1e-5f) > reach * reach) return RowGap(row, point) <= reach;
-      float gap = 0.0f;
-      Span span = RowSpan(row, point, reach, gap);
-      if (!(gap <= reach)) return false;
-      bool better = false;
-      for (std::uint32_t i = span.begin; i < span.end; ++i)
-        better |= Consider({_itemX[i], _itemY[i]}, _itemEntry[i], point, best, bestEntry);
-      if (better) reach = reachOf();
-      return true;
+      return (bx * bx + by * by) * (1.0f - 1e-5f) > r.reach2;
     };
-    const int home = ClampedY(point.y);
-    search(home);
-    for (int k = 1, up = 1, down = 1; up || down; ++k) {
-      if (up) up = search(home + k);
-      if (down) down = search(home - k);
+    // Bands of rows outward from the point's own, as far as the reach (which shrinks as better
+    // items are found); a band or row whose items all lie beyond the reach is passed over at once,
+    // and a row is searched within the circle's width.
+    auto searchBand = [&](int band) {
+      if (far(_bandBoxes[static_cast<std::size_t>(band)])) return;
+      int low = ClampedY(point.y - r.reach - r.yPad), high = ClampedY(point.y + r.reach + r.yPad);
+      for (int row = std::max(band * kBand, low), last = std::min(band * kBand + kBand - 1, high); row <= last; ++row) {
+        if (far(_rowBoxes[static_cast<std::size_t>(row)])) continue;
+        Span span = RowSpan(row, r);
+        bool better = false;
+        for (std::uint32_t i = span.begin; i < span.end; ++i)
+          better |= Consider({_itemX[i], _itemY[i]}, _itemEntry[i], point, best, bestEntry);
+        if (better) r = ReachOf(point, reachOf());
+      }
+    };
+    const int home = ClampedY(point.y) / kBand;
+    searchBand(home);
+    for (int k = 1;; ++k) {
+      // Bands wholly beyond the reach, above and below.
+      int low = ClampedY(point.y - r.reach - r.yPad) / kBand, high = ClampedY(point.y + r.reach + r.yPad) / kBand;
+      if (home - k < low && home + k > high) break;
+      if (home + k <= high) searchBand(home + k);
+      if (home - k >= low) searchBand(home - k);
     }
   }
   if (bestEntry == kNone) return nullptr;
@@ -445,11 +464,9 @@ void SwarmIndex::AddSeparation(Vector2 point, const Separation& s, std::uint32_t
   if (_columns > 0 && reach >= 0.0f && std::isfinite(reach)) {
     float bx = Outside(point.x, _box.minX, _box.maxX), by = Outside(point.y, _box.minY, _box.maxY);
     if ((bx * bx + by * by) * (1.0f - 1e-5f) <= reach * reach) {
-      float rows = reach + _driftY + _slack;
-      for (int y = ClampedY(point.y - rows), y1 = ClampedY(point.y + rows); y <= y1; ++y) {
-        float gap = 0.0f;
-        if (Span span = RowSpan(y, point, reach, gap); span.begin < span.end) spans[count++] = span;
-      }
+      const Reach r = ReachOf(point, reach);
+      for (int y = ClampedY(point.y - reach - r.yPad), y1 = ClampedY(point.y + reach + r.yPad); y <= y1; ++y)
+        if (Span span = RowSpan(y, r); span.begin < span.end) spans[count++] = span;
     } else if (_itemCount == _gridItems) {
       return;  // nothing within reach, and no overflow
     }
@@ -468,13 +485,13 @@ void SwarmIndex::AddSeparation(Vector2 point, const Separation& s, std::uint32_t
     do {
       std::size_t e = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
       bits &= bits - 1;
-      _candidateX[candidates] = _entryX[e], _candidateY[candidates] = _entryY[e];
+      _candidates[candidates] = _entryAt[e];
       ++candidates;
     } while (bits);
   }
   // Summed in a local: the caller's vector may be anywhere in memory.
   Vector2 sum = acceleration;
-  const SumJob job{_candidateX.data(), _candidateY.data(), point, &s};
+  const SumJob job{_candidates.data(), point, &s};
 #if defined(__SSE2__)
   std::size_t wide = 0;
 #if defined(TW_SWARM_AVX)
@@ -486,7 +503,7 @@ void SwarmIndex::AddSeparation(Vector2 point, const Separation& s, std::uint32_t
 #endif
   SumSse(job, wide, candidates, sum);
 #else
-  for (std::size_t i = 0; i < candidates; ++i) AddSeparationTerm(point, {job.x[i], job.y[i]}, s, sum);
+  for (std::size_t i = 0; i < candidates; ++i) AddSeparationTerm(point, job.at[i], s, sum);
 #endif
   acceleration = sum;
 }

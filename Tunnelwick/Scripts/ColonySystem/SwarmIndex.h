@@ -90,8 +90,8 @@ class SwarmIndex {
   struct Span {
     std::uint32_t begin, end;  // items
   };
-  // Per row, a box around its items' positions (never shrunk during a step), so that the nearest
-  // search passes over a row that cannot hold a winner.
+  // Per row and per band of rows, a box around the items' positions (never shrunk during a step),
+  // so that the nearest search passes over rows that cannot hold a winner.
   struct Box {
     float minX = FLT_MAX, minY = FLT_MAX, maxX = -FLT_MAX, maxY = -FLT_MAX;
     void Add(float x, float y) {
@@ -108,11 +108,15 @@ class SwarmIndex {
   // set); true if taken.
   bool Consider(engine::Vector2 at, std::uint32_t entry, engine::Vector2 point, float& best,
                 std::uint32_t& bestEntry) const;
-  // How far the point is from the row's band, as rounding may have it (never more).
-  float RowGap(int row, engine::Vector2 point) const;
-  // The items of a row that may lie within `reach` of the point; `gap` is set to RowGap, and
-  // beyond `reach` the span is empty.
-  Span RowSpan(int row, engine::Vector2 point, float reach, float& gap) const;
+  // A query's circle, and how much wider the grid's rounding and drift make it.
+  struct Reach {
+    engine::Vector2 point;
+    float reach, reach2;
+    float yPad, xPad;
+  };
+  Reach ReachOf(engine::Vector2 point, float reach) const;
+  // The items of a row that may lie within the reach of the point (none if the row lies beyond).
+  Span RowSpan(int row, const Reach& r) const;
   // Marks the entries of the spans' items that may lie within `limit` of the point, `skip` excepted.
   void Mark(const Span* spans, std::size_t count, engine::Vector2 point, float limit, std::uint32_t skip) const;
 
@@ -121,7 +125,7 @@ class SwarmIndex {
   std::uint64_t _serial = 0;
   unsigned long long _additions = 0;
   std::vector<Entry> _entries;         // in the set's order at Build
-  std::vector<float> _entryX, _entryY;  // their positions again, packed
+  std::vector<engine::Vector2> _entryAt;  // their positions again, packed
   std::vector<std::uint32_t> _fill;    // scratch of Build
 
   // Items: the grid's cells one after another, then the overflow. An empty slot has entry kNone
@@ -131,7 +135,7 @@ class SwarmIndex {
   std::size_t _gridItems = 0;             // items before the overflow
   std::size_t _itemCount = 0;             // grid and overflow; the arrays run on, padded
   std::vector<std::uint32_t> _cellStart;  // per cell, its first item; one more at the end
-  std::vector<Box> _rowBoxes;
+  std::vector<Box> _rowBoxes, _bandBoxes;
   Box _box;  // around all grid items
   float _minX = 0, _minY = 0;
   float _cellSize = 1;                // the height of a row
@@ -144,7 +148,7 @@ class SwarmIndex {
   // Scratch of the separation sum: one bit per entry that may count, and the positions of those
   // entries in the set's order (padded).
   mutable std::vector<std::uint64_t> _marks;
-  mutable std::vector<float> _candidateX, _candidateY;
+  mutable std::vector<engine::Vector2> _candidates;
 };
 
 }  // namespace Tunnelwick::ColonySystem
