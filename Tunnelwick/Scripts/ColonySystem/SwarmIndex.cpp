@@ -46,34 +46,30 @@ float Outside(float p, float low, float high) {
   return below > 0.0f ? below : (above > 0.0f ? above : 0.0f);
 }
 
-// The candidates of one separation sum, in the set's order.
-struct SumJob {
+// The candidates of one separation sum, in the set's order, and where their terms go: a term
+// that does not count is -0, which added leaves any sum as it was. A neighbour on the point itself
+// is listed instead, as its random direction must be drawn in order when the terms are summed.
+struct TermJob {
   const Vector2* at;
   Vector2 point;
   const SwarmIndex::Separation* s;
+  float* x;
+  float* y;
+  std::uint32_t* onPoint;
+  std::size_t onPointCount;
 };
 
 #if defined(__SSE2__)
-// Adds a group's terms in lane order. A lane that does not count holds -0, which added leaves
-// any sum as it was; a neighbour on the point itself draws its random direction now, in order.
-void Accumulate(const SumJob& job, std::size_t first, int lanes, unsigned counted, unsigned atZero, const float* tx,
-                const float* ty, Vector2& sum) {
-  if (atZero & counted) {
-    for (int lane = 0; lane < lanes; ++lane) {
-      if (!((counted >> lane) & 1u)) continue;
-      Vector2 term{tx[lane], ty[lane]};
-      std::size_t i = first + static_cast<std::size_t>(lane);
-      if ((atZero >> lane) & 1u) SwarmIndex::SeparationTerm(job.point, job.at[i], *job.s, term);
-      sum += term;
-    }
-    return;
+void ListOnPoint(TermJob& job, std::size_t first, unsigned lanes) {
+  while (lanes) {
+    job.onPoint[job.onPointCount++] = static_cast<std::uint32_t>(first + static_cast<std::size_t>(std::countr_zero(lanes)));
+    lanes &= lanes - 1;
   }
-  for (int lane = 0; lane < lanes; ++lane) sum.x += tx[lane], sum.y += ty[lane];
 }
 
 // SwarmIndex::SeparationTerm four neighbours at a time, each operation as it has it (so each term
 // is bit for bit the walk's), with its branches turned into masks.
-void SumSse(const SumJob& job, std::size_t begin, std::size_t end, Vector2& sum) {
+void TermsSse(TermJob& job, std::size_t begin, std::size_t end) {
   const SwarmIndex::Separation& s = *job.s;
   const __m128 px = _mm_set1_ps(job.point.x), py = _mm_set1_ps(job.point.y);
   const __m128 radius = _mm_set1_ps(s.radius), maxSpeed = _mm_set1_ps(s.maxSpeed), force = _mm_set1_ps(s.force);
@@ -82,7 +78,6 @@ void SumSse(const SumJob& job, std::size_t begin, std::size_t end, Vector2& sum)
   const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), unitLength = _mm_set1_ps(1e-5f);
   const __m128 negativeZero = _mm_set1_ps(-0.0f);
   const __m128 radiusPositive = s.radius > 0.0f ? _mm_castsi128_ps(_mm_set1_epi32(-1)) : zero;
-  alignas(16) float tx[4], ty[4];
   for (std::size_t i = begin; i < end; i += 4) {
     // Four (x, y) pairs into an x and a y vector.
     __m128 a = _mm_loadu_ps(&job.at[i].x), b = _mm_loadu_ps(&job.at[i + 2].x);
@@ -109,11 +104,12 @@ void SumSse(const SumJob& job, std::size_t begin, std::size_t end, Vector2& sum)
     __m128 cx = _mm_mul_ps(_mm_div_ps(fx, m), force), cy = _mm_mul_ps(_mm_div_ps(fy, m), force);
     __m128 termX = _mm_or_ps(_mm_and_ps(clamp, cx), _mm_andnot_ps(clamp, fx));
     __m128 termY = _mm_or_ps(_mm_and_ps(clamp, cy), _mm_andnot_ps(clamp, fy));
-    _mm_store_ps(tx, _mm_or_ps(_mm_and_ps(counts, termX), _mm_andnot_ps(counts, negativeZero)));
-    _mm_store_ps(ty, _mm_or_ps(_mm_and_ps(counts, termY), _mm_andnot_ps(counts, negativeZero)));
-    int lanes = static_cast<int>(std::min<std::size_t>(end - i, 4));
-    Accumulate(job, i, lanes, static_cast<unsigned>(_mm_movemask_ps(counts)),
-               static_cast<unsigned>(_mm_movemask_ps(_mm_cmpeq_ps(dist, zero))), tx, ty, sum);
+    _mm_storeu_ps(job.x + i, _mm_or_ps(_mm_and_ps(counts, termX), _mm_andnot_ps(counts, negativeZero)));
+    _mm_storeu_ps(job.y + i, _mm_or_ps(_mm_and_ps(counts, termY), _mm_andnot_ps(counts, negativeZero)));
+    if (unsigned onPoint = static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(counts, _mm_cmpeq_ps(dist, zero))))) {
+      if (end - i < 4) onPoint &= (1u << (end - i)) - 1;
+      ListOnPoint(job, i, onPoint);
+    }
   }
 }
 #endif
@@ -124,9 +120,9 @@ bool HasAvx() {
   return has;
 }
 
-// SumSse eight at a time: the same operations in the same order, and no fused multiply-adds, so
-// the terms do not depend on the path taken.
-__attribute__((target("avx"))) void SumAvx(const SumJob& job, std::size_t begin, std::size_t end, Vector2& sum) {
+// TermsSse eight at a time over whole groups: the same operations in the same order, and no fused
+// multiply-adds, so the terms do not depend on the path taken.
+__attribute__((target("avx"))) void TermsAvx(TermJob& job, std::size_t begin, std::size_t end) {
   const SwarmIndex::Separation& s = *job.s;
   const __m256 px = _mm256_set1_ps(job.point.x), py = _mm256_set1_ps(job.point.y);
   const __m256 radius = _mm256_set1_ps(s.radius), maxSpeed = _mm256_set1_ps(s.maxSpeed);
@@ -135,7 +131,6 @@ __attribute__((target("avx"))) void SumAvx(const SumJob& job, std::size_t begin,
   const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), unitLength = _mm256_set1_ps(1e-5f);
   const __m256 negativeZero = _mm256_set1_ps(-0.0f);
   const __m256 radiusPositive = s.radius > 0.0f ? _mm256_castsi256_ps(_mm256_set1_epi32(-1)) : zero;
-  alignas(32) float tx[8], ty[8];
   for (std::size_t i = begin; i < end; i += 8) {
     // Eight (x, y) pairs into an x and a y vector: pairs 0-1 and 4-5, then 2-3 and 6-7, per half.
     __m256 a = _mm256_loadu_ps(&job.at[i].x), b = _mm256_loadu_ps(&job.at[i + 4].x);
@@ -158,11 +153,10 @@ __attribute__((target("avx"))) void SumAvx(const SumJob& job, std::size_t begin,
     __m256 cx = _mm256_mul_ps(_mm256_div_ps(fx, m), force), cy = _mm256_mul_ps(_mm256_div_ps(fy, m), force);
     __m256 termX = _mm256_or_ps(_mm256_and_ps(clamp, cx), _mm256_andnot_ps(clamp, fx));
     __m256 termY = _mm256_or_ps(_mm256_and_ps(clamp, cy), _mm256_andnot_ps(clamp, fy));
-    _mm256_store_ps(tx, _mm256_or_ps(_mm256_and_ps(counts, termX), _mm256_andnot_ps(counts, negativeZero)));
-    _mm256_store_ps(ty, _mm256_or_ps(_mm256_and_ps(counts, termY), _mm256_andnot_ps(counts, negativeZero)));
-    int lanes = static_cast<int>(std::min<std::size_t>(end - i, 8));
-    Accumulate(job, i, lanes, static_cast<unsigned>(_mm256_movemask_ps(counts)),
-               static_cast<unsigned>(_mm256_movemask_ps(_mm256_cmp_ps(dist, zero, _CMP_EQ_OQ))), tx, ty, sum);
+    _mm256_storeu_ps(job.x + i, _mm256_or_ps(_mm256_and_ps(counts, termX), _mm256_andnot_ps(counts, negativeZero)));
+    _mm256_storeu_ps(job.y + i, _mm256_or_ps(_mm256_and_ps(counts, termY), _mm256_andnot_ps(counts, negativeZero)));
+    __m256 onPoint = _mm256_and_ps(counts, _mm256_cmp_ps(dist, zero, _CMP_EQ_OQ));
+    if (unsigned lanes = static_cast<unsigned>(_mm256_movemask_ps(onPoint))) ListOnPoint(job, i, lanes);
   }
 }
 #endif
@@ -217,6 +211,7 @@ void SwarmIndex::Build(const AntSet& ants, const void* step, std::uint64_t seria
   _itemX.assign(n + kPadding, kNaN), _itemY.assign(n + kPadding, kNaN), _itemEntry.assign(n + kPadding, kNone);
   _itemX.reserve(2 * n + kPadding), _itemY.reserve(2 * n + kPadding), _itemEntry.reserve(2 * n + kPadding);
   _candidates.resize(n + kPadding);
+  _termX.resize(n + kPadding), _termY.resize(n + kPadding), _onPoint.resize(n + kPadding);
   _marks.assign((n + 63) / 64, 0);
 
   _columns = _rows = 0;
@@ -489,23 +484,34 @@ void SwarmIndex::AddSeparation(Vector2 point, const Separation& s, std::uint32_t
       ++candidates;
     } while (bits);
   }
-  // Summed in a local: the caller's vector may be anywhere in memory.
-  Vector2 sum = acceleration;
-  const SumJob job{_candidates.data(), point, &s};
+  // The terms first, with no sum between them, so that several are under way at once.
+  TermJob job{_candidates.data(), point, &s, _termX.data(), _termY.data(), _onPoint.data(), 0};
 #if defined(__SSE2__)
   std::size_t wide = 0;
 #if defined(TW_SWARM_AVX)
   // Eight at a time where the processor has it; the rest four at a time.
   if (HasAvx()) {
     wide = candidates / 8 * 8;
-    SumAvx(job, 0, wide, sum);
+    TermsAvx(job, 0, wide);
   }
 #endif
-  SumSse(job, wide, candidates, sum);
-#else
-  for (std::size_t i = 0; i < candidates; ++i) AddSeparationTerm(point, job.at[i], s, sum);
-#endif
+  TermsSse(job, wide, candidates);
+  // Then summed in the set's order, in a local: the caller's vector may be anywhere in memory.
+  Vector2 sum = acceleration;
+  std::size_t i = 0;
+  for (std::size_t listed = 0; listed <= job.onPointCount; ++listed) {
+    std::size_t stop = listed < job.onPointCount ? job.onPoint[listed] : candidates;
+    for (; i < stop; ++i) sum.x += job.x[i], sum.y += job.y[i];
+    if (listed < job.onPointCount) {
+      Vector2 term;
+      SeparationTerm(point, job.at[i++], s, term);
+      sum += term;
+    }
+  }
   acceleration = sum;
+#else
+  for (std::size_t i = 0; i < candidates; ++i) AddSeparationTerm(point, job.at[i], s, acceleration);
+#endif
 }
 
 }  // namespace Tunnelwick::ColonySystem

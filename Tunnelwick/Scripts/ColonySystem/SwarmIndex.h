@@ -145,10 +145,12 @@ class SwarmIndex {
   float _slack = 0;  // how far rounding may put an item outside its cell
   float _driftX = 0, _driftY = 0;  // how far moves took items out of their cells, at most
 
-  // Scratch of the separation sum: one bit per entry that may count, and the positions of those
-  // entries in the set's order (padded).
+  // Scratch of the separation sum: one bit per entry that may count; the positions of those
+  // entries in the set's order, their terms, and those of them on the query point (padded).
   mutable std::vector<std::uint64_t> _marks;
   mutable std::vector<engine::Vector2> _candidates;
+  mutable std::vector<float> _termX, _termY;
+  mutable std::vector<std::uint32_t> _onPoint;
 };
 
 }  // namespace Tunnelwick::ColonySystem
