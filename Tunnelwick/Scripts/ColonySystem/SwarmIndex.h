@@ -13,9 +13,10 @@
 // The grid is compressed: the items of all cells in one array, cell by cell, so the cells of one
 // row of a query are one contiguous span. An ant that steps a little out of its cell stays in its
 // slot and queries widen by that much; one that goes farther leaves its slot empty and joins the
-// overflow items at the end, which every query scans. A separation sum marks the
-// entries that may count, then computes their terms in the set's order, several at a time, and
-// adds each as it comes. No query allocates: every buffer is sized at Build.
+// overflow items at the end, which every query scans. A separation sum marks the entries that may
+// count, computes their terms several at a time, then adds them in the set's order. The nearest
+// search starts from a guess and searches rows outward while they can hold a nearer ant. No query
+// allocates: every buffer is sized at Build.
 #include <algorithm>
 #include <cfloat>
 #include <cstdint>
@@ -124,9 +125,9 @@ class SwarmIndex {
   const void* _step = nullptr;
   std::uint64_t _serial = 0;
   unsigned long long _additions = 0;
-  std::vector<Entry> _entries;         // in the set's order at Build
+  std::vector<Entry> _entries;            // in the set's order at Build
   std::vector<engine::Vector2> _entryAt;  // their positions again, packed
-  std::vector<std::uint32_t> _fill;    // scratch of Build
+  std::vector<std::uint32_t> _fill;       // scratch of Build
 
   // Items: the grid's cells one after another, then the overflow. An empty slot has entry kNone
   // and a position that is not a number, so no distance test takes it.
@@ -142,7 +143,7 @@ class SwarmIndex {
   float _cellWidth = 1;               // the width of a column
   float _perRow = 1, _perColumn = 1;  // their inverses
   int _columns = 0, _rows = 0;
-  float _slack = 0;  // how far rounding may put an item outside its cell
+  float _slack = 0;                // how far rounding may put an item outside its cell
   float _driftX = 0, _driftY = 0;  // how far moves took items out of their cells, at most
 
   // Scratch of the separation sum: one bit per entry that may count; the positions of those
