@@ -161,6 +161,13 @@ void Colony::RemoveTarget(Colony* other) {
   std::erase(_targets, ref);
 }
 
+std::size_t Colony::SwarmSize() const {
+  std::size_t count = _ants.Count();
+  for (const auto& ref : _targets)
+    if (Colony* other = ref.Get(); other && other != this) count += other->_ants.Count();
+  return count;
+}
+
 void Colony::LateUpdate() {
   _ants.PruneDestroyed();
   if (_ants.Count() == 0) {
@@ -171,7 +178,7 @@ void Colony::LateUpdate() {
     bool& running;
     ~StepEnd() { running = false; }
   } stepEnd{_inIndexedStep};
-  if (_useSpatialIndex) {
+  if (_useSpatialIndex && SwarmSize() >= kIndexedSwarm) {
     // Unique to this step even if a colony freed earlier had the same address.
     _stepSerial = std::max<std::uint64_t>(_stepSerial + 1, engine::Time::frameCount());
     _index->Build(_ants, this, _stepSerial);

@@ -79,10 +79,11 @@ class Colony : public engine::Behaviour {
   engine::Vector2 Position() const;
 
   // Off: this colony's swarm step searches and separates by walking every candidate, as the rule
-  // is written. On (the default): the same results through indices of the ants; tests compare
-  // the two.
+  // is written. On (the default): the same results through indices of the ants, once the step
+  // sees kIndexedSwarm ants or more (below that the walk is the cheaper); tests compare the two.
   void SetUseSpatialIndex(bool value) { _useSpatialIndex = value; }
   bool UseSpatialIndex() const { return _useSpatialIndex; }
+  static constexpr std::size_t kIndexedSwarm = 32;
   // This colony while its swarm step runs with indices, otherwise null.
   const Colony* IndexedStep() const { return _inIndexedStep ? this : nullptr; }
   // The index of this colony's ants that the swarm step of `step` built, or null. IndexFor
@@ -106,6 +107,8 @@ class Colony : public engine::Behaviour {
 
  private:
   void ValidateAntTemplate() const;
+  // The visible ants of this colony and of the colonies it targets.
+  std::size_t SwarmSize() const;
 
   engine::Event<> _onColonyWipe;
   int _initialAntCount = 1;
