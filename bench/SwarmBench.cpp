@@ -121,7 +121,7 @@ void Assemble(engine::Engine& e) {
 void BM_SwarmFight(benchmark::State& state) {
   Setup();
   const int n = static_cast<int>(state.range(0));
-  Colony::SetUseSpatialIndex(state.range(1) != 0);
+  const bool indexed = state.range(1) != 0;
   Frames frames;
   for (auto _ : state) {
     state.PauseTiming();
@@ -135,6 +135,8 @@ void BM_SwarmFight(benchmark::State& state) {
       float gap = 2.0f + 0.05f * static_cast<float>(n) / 10.0f;
       Colony* red = engine::Instantiate(ColonyPrefab("red", n, ant), engine::Vector3(-gap / 2, 0, 0))->GetComponent<Colony>();
       Colony* blue = engine::Instantiate(ColonyPrefab("blue", n, ant), engine::Vector3(gap / 2, 0, 0))->GetComponent<Colony>();
+      red->SetUseSpatialIndex(indexed);
+      blue->SetUseSpatialIndex(indexed);
       red->AddTarget(blue);
       blue->AddTarget(red);
       engine::Ref<Colony> redRef(red), blueRef(blue);
@@ -148,13 +150,13 @@ void BM_SwarmFight(benchmark::State& state) {
     }
     state.ResumeTiming();
   }
-  Colony::SetUseSpatialIndex(true);
   frames.Report(state);
 }
 BENCHMARK(BM_SwarmFight)
     ->ArgsProduct({{10, 100, 500, 1000}, {1}})
     ->Args({100, 0})
     ->Args({500, 0})
+    ->Args({1000, 0})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

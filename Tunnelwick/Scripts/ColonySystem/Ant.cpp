@@ -23,10 +23,8 @@ constexpr float kWalkEffectSpeed = 0.1f;
 
 float Clamp01(float x) { return x < 0.0f ? 0.0f : (x < 1.0f ? x : 1.0f); }
 
-// A share of a radius, for the steering's slowing and pushing; a zero radius would divide 0 by 0.
+// A share of a radius, for the steering's slowing; a zero radius would divide 0 by 0.
 float Share(float dist, float radius) { return radius > 0.0f ? Clamp01(dist / radius) : 0.0f; }
-
-thread_local std::vector<SwarmIndex::Candidate> t_candidates;
 
 }  // namespace
 
@@ -47,61 +45,79 @@ void Ant::Start() {
   if (spawnEffect) engine::Instantiate(spawnEffect, transform());
 }
 
+Ant::Context Ant::ContextNow() const {
+  ColonySystem::Colony* colony = Colony();
+  return {colony, colony ? colony->IndexedStep() : nullptr, Position()};
+}
+
+Vector3 Ant::PositionOf(const Found& found) {
+  return found.index ? found.index->Position(found.entry) : found.ant->transform()->position();
+}
+
 void Ant::Process() {
-  if (!Colony()) return;
-  _target = FindClosestTarget();
-  Ant* target = _target.Get();
+  ColonySystem::Colony* colony = Colony();
+  if (!colony) return;
+  // Nothing in the step moves this ant before Move, so its position is read once.
+  const Context c{colony, colony->IndexedStep(), Position()};
+  Found found = FindClosest(c);
+  // A handle is copied only when the choice changes.
+  if (found.ant != _target.Get()) _target = found.ant;
+  Ant* target = found.ant;
   if (!target) {
-    SeekColony();
-    AvoidOthers();
-  } else if (Vector2::Distance(target->Position(), Position()) > attackRadius) {
+    SeekColonyIn(c);
+    AvoidOthersIn(c);
+  } else if (Vector2 at = PositionOf(found); Vector2::Distance(at, c.self) > attackRadius) {
     if (_isAggressive)
-      SeekTarget();
+      SeekTargetAt(at, c.self);
     else
-      SeekColony();
-    AvoidOtherTargets();
-    AvoidOthers();
+      SeekColonyIn(c);
+    AvoidOtherTargetsIn(c, target);
+    AvoidOthersIn(c);
   } else if (_inAttackCooldown) {
-    AvoidOtherTargets();
-    AvoidOthers();
+    AvoidOtherTargetsIn(c, target);
+    AvoidOthersIn(c);
   } else {
     AttackTarget(target);
-    SeekColony();
-    AvoidOtherTargets();
-    AvoidOthers();
+    SeekColonyIn(c);
+    AvoidOtherTargetsIn(c, target);
+    AvoidOthersIn(c);
   }
-  Move();
-  LookDirection();
+  Vector3 now = MoveIn(colony, c.step);
+  LookDirectionFrom(now, colony, found);
 }
 
 Ant* Ant::FindClosestTarget() const {
-  ColonySystem::Colony* colony = Colony();
-  if (!colony) return nullptr;
-  Vector2 self = Position();
-  Ant* result = nullptr;
+  Context c = ContextNow();
+  return c.colony ? FindClosest(c).ant : nullptr;
+}
+
+Ant::Found Ant::FindClosest(const Context& c) const {
+  Found result;
   float best = FLT_MAX;
-  for (const auto& ref : colony->Targets()) {
+  for (const auto& ref : c.colony->Targets()) {
     ColonySystem::Colony* hostile = ref.Get();
     if (!hostile) continue;
-    if (SwarmIndex* index = hostile->Index()) {
+    if (SwarmIndex* index = hostile->IndexFor(c.step)) {
       float d = 0.0f;
-      std::uint32_t order = 0;
+      std::uint32_t entry = 0;
+      const Ant* last = _target.Get();
       // Strictly nearer than what earlier colonies gave, as the walk below decides.
-      if (Ant* a = index->Nearest(self, d, order); a && d < best) best = d, result = a;
+      if (Ant* a = index->Nearest(c.self, d, entry, last ? index->EntryOf(last) : SwarmIndex::kNone); a && d < best)
+        best = d, result = {a, index, entry};
       continue;
     }
     for (const auto& antRef : hostile->Ants().items()) {
       Ant* a = antRef.Get();
       if (!a || a->IsDeath()) continue;
-      float d = Vector2::Distance(a->Position(), self);
-      if (d < best) best = d, result = a;
+      float d = Vector2::Distance(a->Position(), c.self);
+      if (d < best) best = d, result = {a, nullptr, 0};
     }
   }
   return result;
 }
 
-Vector2 Ant::Arrive(Vector2 goal) const {
-  Vector2 v = goal - Position();
+Vector2 Ant::Arrive(Vector2 goal, Vector2 self) const {
+  Vector2 v = goal - self;
   float dist = v.magnitude();
   float speed = maxSpeed;
   if (dist <= seekRadius) speed = maxSpeed * Share(dist, seekRadius);
@@ -109,71 +125,77 @@ Vector2 Ant::Arrive(Vector2 goal) const {
 }
 
 void Ant::SeekTarget() {
-  Ant* target = _target.Get();
-  if (!target) return;
-  Vector2 desired = Arrive(target->Position());
+  if (Ant* target = _target.Get()) SeekTargetAt(target->Position(), Position());
+}
+
+void Ant::SeekTargetAt(Vector2 target, Vector2 self) {
+  Vector2 desired = Arrive(target, self);
   _acceleration += Vector2::ClampMagnitude(desired - _velocity, seekForce);
 }
 
 void Ant::SeekColony() {
-  ColonySystem::Colony* colony = Colony();
-  if (!colony) return;
-  Vector2 desired = Arrive(colony->Position() + colony->Offset());
-  if (colony->Ants().Count() > 1)
+  if (Context c = ContextNow(); c.colony) SeekColonyIn(c);
+}
+
+void Ant::SeekColonyIn(const Context& c) {
+  Vector2 desired = Arrive(c.colony->Position() + c.colony->Offset(), c.self);
+  if (c.colony->Ants().Count() > 1)
     _acceleration += Vector2::ClampMagnitude(desired - _velocity, seekForce);
   else
     _velocity = desired;
 }
 
-void Ant::AvoidNeighbour(Vector2 self, Vector2 neighbour) {
-  Vector2 v = neighbour - self;
-  float dist = v.magnitude();
-  if (dist > avoidRadius) return;
-  float t = Share(dist, avoidRadius);
-  // normalise(v) divides by the length just taken; a random v needs its own.
-  Vector2 direction;
-  if (dist == 0.0f)
-    direction = engine::Random::insideUnitCircle().normalized();
-  else if (dist > 1e-5f)
-    direction = {v.x / dist, v.y / dist};
-  Vector2 desired = direction * (t * maxSpeed - maxSpeed);
-  _acceleration += Vector2::ClampMagnitude(desired - _velocity, avoidForce);
+void Ant::AvoidOthers() {
+  if (Context c = ContextNow(); c.colony) AvoidOthersIn(c);
 }
 
-void Ant::AvoidAntsOf(const ColonySystem::Colony& colony, const Ant* skip, Vector2 self) {
-  if (SwarmIndex* index = colony.Index()) {
-    index->Candidates(self, avoidRadius, skip, t_candidates);
-    for (const auto& c : t_candidates) AvoidNeighbour(self, c.position);
+void Ant::AvoidOthersIn(const Context& c) {
+  const SwarmIndex::Separation s{avoidRadius, maxSpeed, avoidForce, _velocity};
+  if (SwarmIndex* index = c.colony->IndexFor(c.step)) {
+    index->AddSeparation(c.self, s, index->EntryOf(this), _acceleration);
     return;
   }
-  for (const auto& ref : colony.Ants().items()) {
+  for (const auto& ref : c.colony->Ants().items()) {
     Ant* other = ref.Get();
-    if (other && other != skip) AvoidNeighbour(self, other->Position());
+    if (other && other != this) SwarmIndex::AddSeparationTerm(c.self, other->Position(), s, _acceleration);
   }
-}
-
-void Ant::AvoidOthers() {
-  if (ColonySystem::Colony* colony = Colony()) AvoidAntsOf(*colony, this, Position());
 }
 
 void Ant::AvoidOtherTargets() {
-  ColonySystem::Colony* colony = Colony();
-  if (!colony) return;
-  Ant* target = _target.Get();
-  Vector2 self = Position();
-  for (const auto& ref : colony->Targets())
-    if (ColonySystem::Colony* hostile = ref.Get()) AvoidAntsOf(*hostile, target, self);
+  if (Context c = ContextNow(); c.colony) AvoidOtherTargetsIn(c, _target.Get());
+}
+
+void Ant::AvoidOtherTargetsIn(const Context& c, const Ant* target) {
+  const SwarmIndex::Separation s{avoidRadius, maxSpeed, avoidForce, _velocity};
+  for (const auto& ref : c.colony->Targets()) {
+    ColonySystem::Colony* hostile = ref.Get();
+    if (!hostile) continue;
+    if (SwarmIndex* index = hostile->IndexFor(c.step)) {
+      index->AddSeparation(c.self, s, target ? index->EntryOf(target) : SwarmIndex::kNone, _acceleration);
+      continue;
+    }
+    for (const auto& antRef : hostile->Ants().items()) {
+      Ant* other = antRef.Get();
+      if (other && other != target) SwarmIndex::AddSeparationTerm(c.self, other->Position(), s, _acceleration);
+    }
+  }
 }
 
 void Ant::Move() {
+  ColonySystem::Colony* colony = Colony();
+  MoveIn(colony, colony ? colony->IndexedStep() : nullptr);
+}
+
+Vector3 Ant::MoveIn(ColonySystem::Colony* colony, const ColonySystem::Colony* step) {
   float dt = engine::Time::deltaTime();
   _velocity += _acceleration * dt;
   _velocity = Vector2::ClampMagnitude(_velocity, maxSpeed);
   engine::Transform* t = transform();
   Vector3 p = t->position();
   t->SetPosition({p.x + _velocity.x * dt, p.y + _velocity.y * dt, p.z});
-  if (ColonySystem::Colony* colony = Colony())
-    if (SwarmIndex* index = colony->Index()) index->Moved(this, t->position());
+  Vector3 now = t->position();
+  if (colony)
+    if (SwarmIndex* index = colony->StepIndex(step)) index->Moved(this, now);
   _acceleration = {};
 
   float s = _velocity.magnitude();
@@ -184,15 +206,19 @@ void Ant::Move() {
       walk->Stop();
   }
   if (AntAnimatorHandler* handler = animatorHandler.Get()) handler->SetSpeedPercentage(maxSpeed > 0.0f ? s / maxSpeed : 0.0f);
+  return now;
 }
 
 void Ant::LookDirection() {
-  ColonySystem::Colony* colony = Colony();
-  Ant* target = _target.Get();
-  Vector3 self = transform()->position();
+  Found target;
+  if (Ant* a = _target.Get()) target.ant = a;
+  LookDirectionFrom(transform()->position(), Colony(), target);
+}
+
+void Ant::LookDirectionFrom(Vector3 self, ColonySystem::Colony* colony, const Found& target) {
   Vector3 v;
-  if (_isAggressive && target) {
-    v = target->transform()->position() - self;
+  if (_isAggressive && target.ant) {
+    v = PositionOf(target) - self;
   } else if (colony) {
     Vector3 c = colony->transform()->position();
     Vector2 heading = colony->Heading();

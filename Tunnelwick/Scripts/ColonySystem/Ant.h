@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
@@ -81,13 +82,34 @@ class Ant : public engine::Behaviour {
 
  private:
   friend class AntSet;
+  friend class Colony;  // marks a template whose tuning it has checked
   friend class SwarmIndex;
 
+  // What one step of this ant works with, gathered once: its colony, the colony whose indexed
+  // swarm step is running (null: walk every ant) and where the ant is.
+  struct Context {
+    ColonySystem::Colony* colony;
+    const ColonySystem::Colony* step;
+    engine::Vector2 self;
+  };
+  // A hostile ant found by the search, and the index that holds its position (null: its object).
+  struct Found {
+    Ant* ant = nullptr;
+    SwarmIndex* index = nullptr;
+    std::uint32_t entry = 0;
+  };
+  Context ContextNow() const;
+  Found FindClosest(const Context& c) const;
+  static engine::Vector3 PositionOf(const Found& found);
   engine::Vector2 Position() const;
-  engine::Vector2 Arrive(engine::Vector2 goal) const;
-  void AvoidNeighbour(engine::Vector2 self, engine::Vector2 neighbour);
-  // One separation term per ant of `colony` within range, `skip` excepted.
-  void AvoidAntsOf(const ColonySystem::Colony& colony, const Ant* skip, engine::Vector2 self);
+  engine::Vector2 Arrive(engine::Vector2 goal, engine::Vector2 self) const;
+  void SeekTargetAt(engine::Vector2 target, engine::Vector2 self);
+  void SeekColonyIn(const Context& c);
+  void AvoidOthersIn(const Context& c);
+  void AvoidOtherTargetsIn(const Context& c, const Ant* target);
+  // Returns where the move left the ant.
+  engine::Vector3 MoveIn(ColonySystem::Colony* colony, const ColonySystem::Colony* step);
+  void LookDirectionFrom(engine::Vector3 self, ColonySystem::Colony* colony, const Found& target);
 
   bool _isAggressive = false;
   bool _inAttackCooldown = false;
@@ -101,6 +123,8 @@ class Ant : public engine::Behaviour {
   std::size_t _setIndex = 0;
   // Entry in its colony's spatial index, while one is built.
   std::uint32_t _indexSlot = UINT32_MAX;
+  // On a template's own instance: its tuning has been checked (and any problem logged).
+  bool _tuningChecked = false;
 };
 
 }  // namespace Tunnelwick::ColonySystem

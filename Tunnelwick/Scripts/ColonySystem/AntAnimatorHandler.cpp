@@ -3,9 +3,10 @@
 namespace Tunnelwick::ColonySystem {
 namespace {
 
-// Looked up by id: every ant sets the speed every frame.
-const int kAttack = engine::Animator::StringToHash("Attack");
-const int kSpeedPercentage = engine::Animator::StringToHash("SpeedPercentage");
+// By name: every ant sets the speed every frame, and the engine's id overloads spell the id out
+// as text on every call.
+constexpr const char* kAttack = "Attack";
+constexpr const char* kSpeedPercentage = "SpeedPercentage";
 
 }  // namespace
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <unordered_set>
 
 #include "Tunnelwick/Scripts/ColonySystem/Ant.h"
 #include "Tunnelwick/Scripts/ColonySystem/ColonyPowerIndicator.h"
@@ -11,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
+#include "engine/timing/Time.h"
 
 namespace Tunnelwick::ColonySystem {
 
@@ -27,9 +27,14 @@ void Colony::SetPowerIndicator(ColonyPowerIndicator* indicator) { _powerIndicato
 
 Vector2 Colony::Position() const { return transform()->position(); }
 
-SwarmIndex* Colony::Index() const {
-  if (!s_useSpatialIndex || s_activeStep == 0 || !_index->Current(_ants, s_activeStep)) return nullptr;
+SwarmIndex* Colony::StepIndex(const Colony* step) const {
+  if (!step || !step->_inIndexedStep || !_index->BuiltFor(step, step->_stepSerial)) return nullptr;
   return _index.get();
+}
+
+SwarmIndex* Colony::IndexFor(const Colony* step) const {
+  SwarmIndex* index = StepIndex(step);
+  return index && index->Current(_ants, step, step->_stepSerial) ? index : nullptr;
 }
 
 void Colony::OnAntKilled(const Ant* ant) { _index->Killed(ant); }
@@ -43,14 +48,15 @@ void Colony::Awake() {
 
 void Colony::ValidateAntTemplate() const {
   if (!_antReference) return;
-  // Once per template: every wave clones its colonies again.
-  static std::unordered_set<std::string> checked;
-  if (!checked.insert(_antReference.name()).second) return;
-  const Ant* ant = _antReference.TemplateComponent<Ant>();
+  Ant* ant = _antReference.TemplateComponent<Ant>();
   if (!ant) {
     engine::Log::Error("ant template " + _antReference.name() + " has no Ant component");
     return;
   }
+  // Once per template: every wave clones its colonies again. The mark lives on the template's
+  // own instance, which its engine builds and frees.
+  if (ant->_tuningChecked) return;
+  ant->_tuningChecked = true;
   for (const std::string& problem : ant->ValidateTuning())
     engine::Log::Error("ant template " + _antReference.name() + ": " + problem);
 }
@@ -155,24 +161,43 @@ void Colony::RemoveTarget(Colony* other) {
   std::erase(_targets, ref);
 }
 
+std::size_t Colony::SwarmSize() const {
+  std::size_t count = _ants.Count();
+  for (const auto& ref : _targets)
+    if (Colony* other = ref.Get(); other && other != this) count += other->_ants.Count();
+  return count;
+}
+
 void Colony::LateUpdate() {
   _ants.PruneDestroyed();
-  if (_ants.Count() >= 1) {
-    std::uint64_t previous = s_activeStep;
-    if (s_useSpatialIndex) {
-      s_activeStep = ++s_stepSerial;
-      _index->Build(_ants, s_activeStep);
-      for (const auto& ref : _targets)
-        if (Colony* other = ref.Get(); other && other != this) other->_index->Build(other->_ants, s_activeStep);
-    }
-    for (const auto& ref : _ants.Snapshot())
-      if (Ant* ant = ref.Get()) ant->Process();
-    s_activeStep = previous;
+  if (_ants.Count() == 0) {
+    _center = Position();
+    return;
   }
+  struct StepEnd {
+    bool& running;
+    ~StepEnd() { running = false; }
+  } stepEnd{_inIndexedStep};
+  if (_useSpatialIndex && SwarmSize() >= kIndexedSwarm) {
+    // Unique to this step even if a colony freed earlier had the same address.
+    _stepSerial = std::max<std::uint64_t>(_stepSerial + 1, engine::Time::frameCount());
+    _index->Build(_ants, this, _stepSerial);
+    for (const auto& ref : _targets)
+      if (Colony* other = ref.Get(); other && other != this) other->_index->Build(other->_ants, this, _stepSerial);
+    _inIndexedStep = true;
+  }
+  _stepAnts.clear();
+  for (const auto& ref : _ants.items())
+    if (Ant* ant = ref.Get()) _stepAnts.push_back(ant);
+  for (Ant* ant : _stepAnts) ant->Process();
+
   if (_ants.Count() >= 1) {
     Vector2 sum{};
-    for (const auto& ref : _ants.items())
-      if (Ant* ant = ref.Get()) sum += Vector2(ant->transform()->position());
+    if (SwarmIndex* index = IndexFor(IndexedStep()))
+      sum = index->MemberPositionSum();
+    else
+      for (const auto& ref : _ants.items())
+        if (Ant* ant = ref.Get()) sum += Vector2(ant->transform()->position());
     _center = sum / static_cast<float>(_ants.Count());
     if (ColonyPowerIndicator* indicator = PowerIndicator()) indicator->Move(_center);
   } else {

@@ -78,12 +78,18 @@ class Colony : public engine::Behaviour {
   // The colony's object position (x, y); ants return to it plus Offset.
   engine::Vector2 Position() const;
 
-  // Off: every ant searches and separates by walking all candidates, as the rule is written.
-  // On (the default): the same results from a spatial index; tests compare the two.
-  static void SetUseSpatialIndex(bool value) { s_useSpatialIndex = value; }
-  static bool UseSpatialIndex() { return s_useSpatialIndex; }
-  // The index of this colony's ants for the current swarm step, or null when it does not apply.
-  SwarmIndex* Index() const;
+  // Off: this colony's swarm step searches and separates by walking every candidate, as the rule
+  // is written. On (the default): the same results through indices of the ants, once the step
+  // sees kIndexedSwarm ants or more (below that the walk is the cheaper); tests compare the two.
+  void SetUseSpatialIndex(bool value) { _useSpatialIndex = value; }
+  bool UseSpatialIndex() const { return _useSpatialIndex; }
+  static constexpr std::size_t kIndexedSwarm = 32;
+  // This colony while its swarm step runs with indices, otherwise null.
+  const Colony* IndexedStep() const { return _inIndexedStep ? this : nullptr; }
+  // The index of this colony's ants that the swarm step of `step` built, or null. IndexFor
+  // answers only while it still matches the set (nothing was added since).
+  SwarmIndex* StepIndex(const Colony* step) const;
+  SwarmIndex* IndexFor(const Colony* step) const;
   // Ant::Kill reports here, so that the index skips the ant for the rest of the step.
   void OnAntKilled(const Ant* ant);
 
@@ -101,6 +107,8 @@ class Colony : public engine::Behaviour {
 
  private:
   void ValidateAntTemplate() const;
+  // The visible ants of this colony and of the colonies it targets.
+  std::size_t SwarmSize() const;
 
   engine::Signal<> _onColonyWipe;
   int _initialAntCount = 1;
@@ -120,9 +128,10 @@ class Colony : public engine::Behaviour {
   float _power = 0.0f;
   std::vector<engine::Ref<Colony>> _targets;
 
-  static inline bool s_useSpatialIndex = true;
-  static inline std::uint64_t s_stepSerial = 0;
-  static inline std::uint64_t s_activeStep = 0;  // serial of the swarm step running, 0 between steps
+  bool _useSpatialIndex = true;
+  bool _inIndexedStep = false;
+  std::uint64_t _stepSerial = 0;  // names this colony's indexed swarm steps
+  std::vector<Ant*> _stepAnts;    // the step's snapshot; objects are freed only after the frame
 };
 
 }  // namespace Tunnelwick::ColonySystem

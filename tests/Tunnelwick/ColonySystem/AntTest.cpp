@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "ColonyFixture.h"
@@ -45,6 +46,16 @@ struct ProcessCase {
   int direction;  // sign of the velocity's x after the step: -1 home, +1 the target, 0 at rest
 };
 
+void PrintTo(const ProcessCase& k, std::ostream* os) {
+  *os << (k.aggressive ? "aggressive" : "passive") << (k.inCooldown ? " in cooldown" : "") << ", ";
+  if (k.distance < 0)
+    *os << "no target";
+  else
+    *os << "target at " << k.distance;
+  *os << ": " << (k.strikes ? "strikes" : "no strike") << ", heads "
+      << (k.direction < 0 ? "home" : (k.direction > 0 ? "for the target" : "nowhere"));
+}
+
 class ProcessTable : public AntTest, public ::testing::WithParamInterface<ProcessCase> {};
 
 TEST_P(ProcessTable, ChoosesItsCallsByTargetDistanceAggressionAndCooldown) {
@@ -77,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Branches, ProcessTable,
                                            ProcessCase{"StrikesAtExactlyItsReach", false, false, 0.5f, true, -1},
                                            ProcessCase{"AggressiveStrikesThenHeadsHome", true, false, 0.3f, true, -1},
                                            ProcessCase{"CooldownOnlySeparates", true, true, 0.4f, false, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST_F(AntTest, FindsTheStrictlyNearestLivingHostileAntInTargetsOrder) {
   Colony* third = MakeColony({.name = "third"});
@@ -99,9 +110,14 @@ TEST_F(AntTest, FindsTheStrictlyNearestLivingHostileAntInTargetsOrder) {
 }
 
 struct ArriveCase {
+  const char* name;
   float distance;  // from the goal, in units of seekRadius
   float speed;     // expected, in units of maxSpeed
 };
+
+void PrintTo(const ArriveCase& k, std::ostream* os) {
+  *os << "distance " << k.distance << " x seekRadius: speed " << k.speed << " x maxSpeed";
+}
 
 class ArriveTable : public AntTest, public ::testing::WithParamInterface<ArriveCase> {};
 
@@ -117,7 +133,10 @@ TEST_P(ArriveTable, ALoneAntTakesTheArriveVelocityAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SeekRadius, ArriveTable,
-                         ::testing::Values(ArriveCase{3, 1}, ArriveCase{1, 1}, ArriveCase{0.5f, 0.5f}, ArriveCase{0, 0}));
+                         ::testing::Values(ArriveCase{"FarAwayFullSpeed", 3, 1}, ArriveCase{"AtTheRadiusFullSpeed", 1, 1},
+                                           ArriveCase{"HalfwayHalfSpeed", 0.5f, 0.5f},
+                                           ArriveCase{"AtTheGoalAtRest", 0, 0}),
+                         CaseName());
 
 TEST_F(AntTest, WithCompanyTheArriveSteeringIsLimitedToSeekForce) {
   Ant* ant = Spawn(home, {0, 0});
@@ -129,9 +148,14 @@ TEST_F(AntTest, WithCompanyTheArriveSteeringIsLimitedToSeekForce) {
 }
 
 struct SeparationCase {
+  const char* name;
   float distance;  // from the neighbour, in units of avoidRadius
   bool pushes;
 };
+
+void PrintTo(const SeparationCase& k, std::ostream* os) {
+  *os << "distance " << k.distance << " x avoidRadius: " << (k.pushes ? "pushed" : "not pushed");
+}
 
 class SeparationTable : public AntTest, public ::testing::WithParamInterface<SeparationCase> {};
 
@@ -161,8 +185,11 @@ TEST_P(SeparationTable, NeighboursCountUpToAndIncludingTheRadius) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AvoidRadius, SeparationTable,
-                         ::testing::Values(SeparationCase{1.0f, true}, SeparationCase{1.02f, false},
-                                           SeparationCase{0.5f, true}, SeparationCase{0.1f, true}));
+                         ::testing::Values(SeparationCase{"AtTheRadiusPushes", 1.0f, true},
+                                           SeparationCase{"JustBeyondDoesNot", 1.02f, false},
+                                           SeparationCase{"HalfwayPushes", 0.5f, true},
+                                           SeparationCase{"ClosePushes", 0.1f, true}),
+                         CaseName());
 
 TEST_F(AntTest, AntsOnTheSameSpotPushApartInARandomDirection) {
   Ant* a = Spawn(home, {1, 1});
@@ -203,27 +230,25 @@ TEST_F(AntTest, BossDamageIsStrengthPerVisibleAnt) {
 
 TEST_F(AntTest, AHitThatIsStruckBackCostsTheHitterFirst) {
   // Each colony records the order in which it loses ants.
-  struct Journal {
-    std::vector<std::string> lines;
-  };
-  static Journal journal;
-  journal.lines.clear();
+  std::vector<std::string> journal;
   class Recording : public Colony {
    public:
+    std::vector<std::string>* journal = nullptr;
     void RemoveAnt(Ant* ant) override {
-      journal.lines.push_back(gameObject()->name() + " loses an ant");
+      journal->push_back(gameObject()->name() + " loses an ant");
       Colony::RemoveAnt(ant);
     }
   };
   auto* x = MakeColony<Recording>({.name = "x"});
   auto* y = MakeColony<Recording>({.name = "y"});
+  x->journal = y->journal = &journal;
   MakeEnemies(x, y);
   x->AddAnt(1);
   y->AddAnt(1);
   Ant* a = AntsOf(x)[0];
   Ant* b = AntsOf(y)[0];
   a->AttackTarget(b);
-  EXPECT_EQ(journal.lines, (std::vector<std::string>{"x loses an ant", "y loses an ant"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"x loses an ant", "y loses an ant"}));
   EXPECT_TRUE(a->IsInAttackCooldown());
   EXPECT_TRUE(b->IsInAttackCooldown());
   EXPECT_FLOAT_EQ(x->Power(), 0);
@@ -289,8 +314,13 @@ TEST_F(AntTest, TurnsItsUpAxisTowardWhereItGoes) {
 }
 
 TEST_F(AntTest, ZeroTuningNeverTurnsIntoNaN) {
-  Colony* c = MakeColony({.name = "zero", .position = {0, 0, 0}},
-                         {.maxSpeed = 0, .seekForce = 0, .seekRadius = 0, .avoidForce = 0, .avoidRadius = 0});
+  Colony* c = nullptr;
+  {
+    testing_support::ExpectErrors expected(
+        {"maxSpeed must be more than 0", "seekRadius must be more than 0", "avoidRadius must be more than 0"});
+    c = MakeColony({.name = "zero", .position = {0, 0, 0}},
+                   {.maxSpeed = 0, .seekForce = 0, .seekRadius = 0, .avoidForce = 0, .avoidRadius = 0});
+  }
   c->AddAnt(2);
   auto ants = AntsOf(c);
   Place(ants[0], {0, 0});

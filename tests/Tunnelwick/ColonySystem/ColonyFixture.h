@@ -46,23 +46,22 @@ struct ColonySetup {
   int powerIndicateLimit = 3;
 };
 
+// One per template, so that nothing a controller records (its warnings) outlives a test.
 inline std::shared_ptr<engine::AnimatorController> AntController() {
-  static auto controller = [] {
-    auto c = std::make_shared<engine::AnimatorController>("Ant");
-    c->AddFloat("SpeedPercentage");
-    c->AddTrigger("Attack");
-    int walk = c->AddState("Walk");
-    int attack = c->AddState("Attack", std::make_shared<engine::AnimationClip>(engine::AnimationClip{"attack", 0.2f, false, {}}));
-    c->AddCondition(c->AddTransition(walk, attack), engine::AnimatorConditionMode::If, "Attack");
-    auto& back = c->AddTransition(attack, walk);
-    back.hasExitTime = true;
-    return c;
-  }();
-  return controller;
+  auto c = std::make_shared<engine::AnimatorController>("Ant");
+  c->AddFloat("SpeedPercentage");
+  c->AddTrigger("Attack");
+  int walk = c->AddState("Walk");
+  int attack = c->AddState("Attack", std::make_shared<engine::AnimationClip>(engine::AnimationClip{"attack", 0.2f, false, {}}));
+  c->AddCondition(c->AddTransition(walk, attack), engine::AnimatorConditionMode::If, "Attack");
+  auto& back = c->AddTransition(attack, walk);
+  back.hasExitTime = true;
+  return c;
 }
 
 inline engine::Prefab AntPrefab(AntTuning tuning = {}, std::string name = "Ant") {
-  return engine::Prefab(name, [tuning, name] {
+  std::shared_ptr<engine::AnimatorController> controller = tuning.animated ? AntController() : nullptr;
+  return engine::Prefab(name, [tuning, name, controller] {
     auto* go = engine::GameObject::Create(name);
     auto* ant = go->AddComponent<Ant>();
     ant->maxSpeed = tuning.maxSpeed;
@@ -75,7 +74,7 @@ inline engine::Prefab AntPrefab(AntTuning tuning = {}, std::string name = "Ant")
     ant->deathEffect = tuning.deathEffect;
     if (tuning.animated) {
       auto* animator = go->AddComponent<engine::Animator>();
-      animator->SetRuntimeAnimatorController(AntController());
+      animator->SetRuntimeAnimatorController(controller);
       auto* handler = go->AddComponent<AntAnimatorHandler>();
       handler->animator = animator;
       ant->animatorHandler = handler;
@@ -108,6 +107,14 @@ engine::Prefab ColonyPrefab(ColonySetup setup, engine::Prefab ant) {
     return go;
   });
 }
+
+// Names a table's case after its `name` field, for the case names of INSTANTIATE_TEST_SUITE_P.
+struct CaseName {
+  template <typename Info>
+  std::string operator()(const Info& info) const {
+    return info.param.name;
+  }
+};
 
 class ColonyFixture : public testing_support::EngineFixture {
  protected:

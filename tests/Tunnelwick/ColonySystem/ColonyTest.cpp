@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,10 +39,16 @@ TEST_F(ColonyTest, FirstAntsAppearInTheThirdFrameWithTheLabelHiddenUntilThen) {
 // ---- AddAnt and Multiply -------------------------------------------------------------------
 
 struct AddCase {
+  const char* name;
   int limit, existing, count;
   std::size_t visible;
   float power;
 };
+
+void PrintTo(const AddCase& k, std::ostream* os) {
+  *os << "limit " << k.limit << ", visible " << k.existing << ", AddAnt " << k.count << ": visible " << k.visible
+      << ", strength +" << k.power;
+}
 
 class AddAntTable : public ColonyTest, public ::testing::WithParamInterface<AddCase> {};
 
@@ -56,8 +63,13 @@ TEST_P(AddAntTable, SpawnsUpToTheLimitAndAddsTheWholeCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AddAntTable,
-                         ::testing::Values(AddCase{10, 0, 0, 0, 0}, AddCase{10, 3, -2, 3, 0}, AddCase{10, 8, 5, 10, 5},
-                                           AddCase{10, 0, 3, 3, 3}, AddCase{10, 10, 7, 10, 7}, AddCase{0, 0, 4, 0, 4}));
+                         ::testing::Values(AddCase{"ZeroChangesNothing", 10, 0, 0, 0, 0},
+                                           AddCase{"NegativeChangesNothing", 10, 3, -2, 3, 0},
+                                           AddCase{"FillsUpToTheLimitAndAddsTheWholeCount", 10, 8, 5, 10, 5},
+                                           AddCase{"BelowTheLimit", 10, 0, 3, 3, 3},
+                                           AddCase{"AtTheLimitStrengthOnly", 10, 10, 7, 10, 7},
+                                           AddCase{"ZeroLimitStrengthOnly", 0, 0, 4, 0, 4}),
+                         CaseName());
 
 TEST_F(ColonyTest, NewAntsAreTopLevelPassiveMembersNearTheColony) {
   Colony* c = MakeColony({.position = {5, -7, 2}, .antLimit = 30});
@@ -79,12 +91,18 @@ TEST_F(ColonyTest, NewAntsAreTopLevelPassiveMembersNearTheColony) {
 }
 
 struct MultiplyCase {
+  const char* name;
   int visible;
   float power;
   int multiplier;
   std::size_t visibleAfter;
   float powerAfter;
 };
+
+void PrintTo(const MultiplyCase& k, std::ostream* os) {
+  *os << "visible " << k.visible << ", strength " << k.power << ", times " << k.multiplier << ": visible "
+      << k.visibleAfter << ", strength " << k.powerAfter;
+}
 
 class MultiplyTable : public ColonyTest, public ::testing::WithParamInterface<MultiplyCase> {};
 
@@ -99,9 +117,12 @@ TEST_P(MultiplyTable, UsesTheVisibleCountNeverThePower) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MultiplyTable,
-                         ::testing::Values(MultiplyCase{4, 4, 1, 4, 4}, MultiplyCase{4, 4, 3, 10, 12},
-                                           MultiplyCase{10, 40, 2, 10, 50}, MultiplyCase{0, 5, 5, 0, 5},
-                                           MultiplyCase{3, 3, 0, 3, 3}));
+                         ::testing::Values(MultiplyCase{"TimesOneAddsNothing", 4, 4, 1, 4, 4},
+                                           MultiplyCase{"TimesThreeAddsTwiceTheVisible", 4, 4, 3, 10, 12},
+                                           MultiplyCase{"StrengthBeyondTheVisibleCountsForNothing", 10, 40, 2, 10, 50},
+                                           MultiplyCase{"NoVisibleAntNothingToMultiply", 0, 5, 5, 0, 5},
+                                           MultiplyCase{"TimesZeroAddsNothing", 3, 3, 0, 3, 3}),
+                         CaseName());
 
 // ---- TakeDamage ------------------------------------------------------------------------------
 
@@ -116,6 +137,12 @@ struct DamageCase {
   bool wiped;
   const char* label;
 };
+
+void PrintTo(const DamageCase& k, std::ostream* os) {
+  *os << "strength " << k.power << ", visible " << k.ants << ", damage " << k.damage << ": strength " << k.powerAfter
+      << ", visible " << k.antsAfter << ", struck ant " << (k.struckRemoved ? "removed" : "kept") << ", "
+      << (k.wiped ? "wiped" : "alive") << ", label " << k.label;
+}
 
 class TakeDamageTable : public ColonyTest, public ::testing::WithParamInterface<DamageCase> {};
 
@@ -148,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"LastAntGoes", 1.5f, 1, 1, 0.5f, 0, true, true, "0"},
                       DamageCase{"ObstacleWipesAll", 3, 3, 5, -2, 0, true, true, "-2"},
                       DamageCase{"ExactlyOneLeft", 2, 2, 1, 1, 1, true, false, "1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(ColonyTest, AStruckAntThatIsNoLongerAMemberIsNotRemovedAgain) {
   Colony* c = MakeColony();
@@ -424,6 +451,20 @@ TEST_F(ColonyTest, AntTemplatesAreValidatedWhenAColonyLoadsThem) {
   testing_support::ExpectErrors expected({"BrokenAnt: maxSpeed", "BrokenAnt: avoidRadius must be more than 0",
                                           "BrokenAnt: seekForce"});
   engine::Instantiate(ColonyPrefab({.name = "brokenColony"}, ant));
+}
+
+TEST_F(ColonyTest, AnAntTemplateIsCheckedOnceHoweverManyColoniesCloneIt) {
+  AntTuning broken;
+  broken.attackRadius = -1;
+  engine::Prefab ant = AntPrefab(broken, "ShortAnt");
+  {
+    testing_support::ExpectErrors expected("ShortAnt: attackRadius must be 0 or more");
+    engine::Instantiate(ColonyPrefab({.name = "wave1"}, ant));
+    EXPECT_EQ(expected.seen(), 1u);
+  }
+  // The next wave clones its colony again: nothing more is logged (an Error here fails the test).
+  engine::Instantiate(ColonyPrefab({.name = "wave2"}, ant));
+  Frames(3);
 }
 
 }  // namespace

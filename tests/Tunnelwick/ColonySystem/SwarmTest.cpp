@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -87,7 +88,6 @@ TEST_F(SwarmTest, WhilePausedAntsOutOfCooldownStillStrikeAndWipesStillHappen) {
 // Three colonies fighting for 600 fixed frames (c is wiped near frame 330, a and b lose ants):
 // every frame's strengths and ant positions.
 std::vector<float> RunSwarm(bool useIndex) {
-  Colony::SetUseSpatialIndex(useIndex);
   engine::Random::InitState(2024);
   std::vector<float> trace;
   {
@@ -100,6 +100,7 @@ std::vector<float> RunSwarm(bool useIndex) {
                           ColonySetup{.name = "b", .position = {4, 0, 0}, .initialAntCount = 60, .antLimit = 60},
                           ColonySetup{.name = "c", .position = {0, 3, 0}, .initialAntCount = 30, .antLimit = 30}}) {
       auto* c = engine::Instantiate(ColonyPrefab(s, AntPrefab(tuning)), s.position)->GetComponent<Colony>();
+      c->SetUseSpatialIndex(useIndex);
       colonies.push_back(c);
     }
     std::vector<Ref<Colony>> refs(colonies.begin(), colonies.end());
@@ -133,7 +134,6 @@ std::vector<float> RunSwarm(bool useIndex) {
     }
     trace.push_back(engine::Random::value());
   }
-  Colony::SetUseSpatialIndex(true);
   return trace;
 }
 
@@ -155,35 +155,61 @@ TEST(SwarmIndexTest, GivesBitIdenticalResultsToThePlainWalk) {
 }
 
 TEST_F(SwarmTest, IndexQueriesMatchABruteForceWalkIncludingTies) {
+  using Tunnelwick::ColonySystem::SwarmIndex;
   // Ants on a lattice, so that many distances are equal and the order decides.
   Colony* c = MakeColony({.antLimit = 200});
   c->AddAnt(200);
   auto ants = AntsOf(c);
   for (std::size_t i = 0; i < ants.size(); ++i)
     Place(ants[i], {static_cast<float>(i % 17) * 0.25f - 2, static_cast<float>(i / 17) * 0.25f - 1});
+  // Off the grid from the start: the walk still counts them.
+  Place(ants[3], {std::numeric_limits<float>::quiet_NaN(), 0});
+  Place(ants[5], {std::numeric_limits<float>::infinity(), 1});
   for (std::size_t i = 0; i < ants.size(); i += 7) c->RemoveAnt(ants[i]);
-  Tunnelwick::ColonySystem::SwarmIndex index;
-  index.Build(c->Ants(), 1);
-  std::vector<Tunnelwick::ColonySystem::SwarmIndex::Candidate> candidates;
+  SwarmIndex index;
+  index.Build(c->Ants(), nullptr, 1);
+  // What a step does to the index: members move (within their cell, to another, off the grid),
+  // one leaves the set, one is killed.
+  auto move = [&](Ant* a, Vector2 to) {
+    Place(a, to);
+    index.Moved(a, a->transform()->position());
+  };
+  move(ants[10], PositionOf(ants[10]) + Vector2(0.01f, 0));
+  move(ants[11], {0.6f, 1.9f});
+  move(ants[12], {9, -9});
+  move(ants[12], {1.1f, 0.4f});
+  move(ants[13], {-2, -1});  // onto a member
+  // The colony tells its own index of these; this one is told by hand.
+  c->RemoveAnt(ants[20]);
+  index.Left(ants[20]);
+  ants[30]->Kill();
+  index.Killed(ants[30]);
+
+  const Ant* skip = ants[1];
   for (int q = 0; q < 300; ++q) {
     Vector2 p{engine::Random::Range(-6.0f, 6.0f), engine::Random::Range(-6.0f, 6.0f)};
     if (q % 3 == 0) p = {std::round(p.x * 4) / 4, std::round(p.y * 4) / 4};  // on the lattice too
     Ant* expected = nullptr;
     float best = 3.4e38f;
     for (const auto& r : c->Ants().items())
-      if (float d = Vector2::Distance(PositionOf(r.Get()), p); d < best) best = d, expected = r.Get();
+      if (float d = Vector2::Distance(PositionOf(r.Get()), p); d < best && !r->IsDeath()) best = d, expected = r.Get();
     float d = 0;
-    std::uint32_t order = 0;
-    EXPECT_EQ(index.Nearest(p, d, order), expected) << p.x << "," << p.y;
+    std::uint32_t entry = 0;
+    EXPECT_EQ(index.Nearest(p, d, entry), expected) << p.x << "," << p.y;
 
-    float radius = engine::Random::Range(0.0f, 1.5f);
-    index.Candidates(p, radius, ants[1], candidates);
-    std::vector<Ant*> within, found;
+    SwarmIndex::Separation s{engine::Random::Range(0.0f, 1.5f), 2, 3, {0.3f, -0.2f}};
+    auto seed = static_cast<std::uint32_t>(q);
+    // A neighbour on the query point draws a random direction: both sums draw the same.
+    engine::Random::InitState(seed);
+    Vector2 viaIndex{0.5f, 0.25f};
+    index.AddSeparation(p, s, index.EntryOf(skip), viaIndex);
+    engine::Random::InitState(seed);
+    Vector2 walked{0.5f, 0.25f};
     for (const auto& r : c->Ants().items())
-      if (r.Get() != ants[1] && Vector2::Distance(PositionOf(r.Get()), p) <= radius) within.push_back(r.Get());
-    for (auto& k : candidates)
-      if (Vector2::Distance(k.position, p) <= radius) found.push_back(k.ant);
-    EXPECT_EQ(found, within);
+      if (r.Get() != skip) SwarmIndex::AddSeparationTerm(p, PositionOf(r.Get()), s, walked);
+    EXPECT_EQ(std::memcmp(&viaIndex, &walked, sizeof(Vector2)), 0)
+        << p.x << "," << p.y << " r " << s.radius << ": " << viaIndex.x << "," << viaIndex.y << " vs " << walked.x << ","
+        << walked.y;
   }
 }
 
