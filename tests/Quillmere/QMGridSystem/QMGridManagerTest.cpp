@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ struct LayoutCase {
   Vector2 totalSize;
   Vector2 colliderSize;
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 class GridLayout : public QMGridManagerTest, public ::testing::WithParamInterface<LayoutCase> {};
 
@@ -116,6 +119,8 @@ struct FitCase {
   float scale;
   Vector3 position;
 };
+
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 
 class GridFit : public QMGridManagerTest, public ::testing::WithParamInterface<FitCase> {};
 
