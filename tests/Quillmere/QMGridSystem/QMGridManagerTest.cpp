@@ -230,3 +230,22 @@ TEST_F(QMGridManagerTest, TheTileLayerMaskIsOfferedToSubclasses) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QMGridManagerTest, WithoutTilesInThePoolTheBoardCannotBeBuilt) {
+  pooler->PoolDictionary.erase(typeid(Cell));
+  MakeBoard("{}", false);
+  EXPECT_THROW(board->Initialize(), engine::AssertionFailure);
+  EXPECT_TRUE(board->IsInitialized()) << "not tried again";
+}
+
+TEST_F(QMGridManagerTest, WithoutItemsInThePoolATileCannotSpawn) {
+  MakeBoard();
+  pooler->PoolDictionary.erase(typeid(Gem));
+  Gem* gem = nullptr;
+  EXPECT_THROW(TileAt(0, 0)->Spawn(gem), engine::AssertionFailure);
+  EXPECT_TRUE(TileAt(0, 0)->IsEmpty());
+}
+
+}  // namespace
