@@ -169,7 +169,7 @@ class QMGridManager : public QMHelpers::Base::Singleton<TSelf> {
   // until it has one the background's object is scaled to that size instead: its picture covers
   // the same box, but a sliced frame stretches.
   virtual void OnAfterCreateGrid() {
-    engine::SpriteRenderer* view = _spriteView.operator->();
+    engine::SpriteRenderer* view = &*_spriteView;
     ENGINE_ASSERT(!_gridTransform->IsChildOf(view->transform()),
                   "QMGridManager: the SpriteView must not sit on the grid transform or above it");
     if (!view->sprite()) return;
@@ -192,7 +192,7 @@ class QMGridManager : public QMHelpers::Base::Singleton<TSelf> {
   }
 
   TTile* CreateTile() {
-    TTile* tile = QMObjectPooler::ObjectPooler::Get<TTile>(_gridTransform.operator->());
+    TTile* tile = QMObjectPooler::ObjectPooler::Get<TTile>(&*_gridTransform);
     ENGINE_ASSERT(tile, "QMGridManager: the object pool has no " + engine::FullTypeName<TTile>());
     return tile;
   }

@@ -249,3 +249,24 @@ TEST_F(QMGridManagerTest, WithoutItemsInThePoolATileCannotSpawn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QMGridManagerTest, TheTileIsMeasuredInWorldUnitsBeforeTheFit) {
+  MakeBoard(R"({"Size": [2, 1]})", false);
+  board->GridTransform()->SetLocalScale({2, 2, 1});  // the grid's scene scale
+  board->Initialize();
+  ExpectNear(board->TileSize(), {2, 2}, "TileSize");
+  ExpectNear(TileAt(0, 0)->transform()->localPosition(), {-1, 0, 0}, "pitch of 2 local units");
+  ExpectNear(board->TotalSize(), {4, 2}, "TotalSize");
+}
+
+TEST_F(QMGridManagerTest, TheBackgroundMayNotScaleTheGridItCovers) {
+  MakeBoard("{}", false);
+  auto* onGrid = board->GridTransform()->gameObject()->AddComponent<engine::SpriteRenderer>();
+  onGrid->SetSprite(Square("background", 100.0f));
+  board->SetSpriteView(onGrid);
+  EXPECT_THROW(board->Initialize(), engine::AssertionFailure);
+}
+
+}  // namespace
