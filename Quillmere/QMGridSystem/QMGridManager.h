@@ -163,20 +163,9 @@ class QMGridManager : public QMHelpers::Base::Singleton<TSelf> {
     (void)y;
     (void)tile;
   }
-  // Draws the background at TotalSize.
-  //
-  // The engine's sprite renderer has no drawn size of its own (no sliced or tiled drawing), so
-  // until it has one the background's object is scaled to that size instead: its picture covers
-  // the same box, but a sliced frame stretches.
-  virtual void OnAfterCreateGrid() {
-    engine::SpriteRenderer* view = &*_spriteView;
-    ENGINE_ASSERT(!_gridTransform->IsChildOf(view->transform()),
-                  "QMGridManager: the SpriteView must not sit on the grid transform or above it");
-    if (!view->sprite()) return;
-    engine::Vector2 base = view->sprite()->size();
-    if (base.x <= 0.0f || base.y <= 0.0f) return;
-    view->transform()->SetLocalScale({_totalSize.x / base.x, _totalSize.y / base.y, 1.0f});
-  }
+  // Sets the background's drawn size (the size a sliced sprite is drawn at) to TotalSize; the
+  // scene gives the background its sliced draw mode.
+  virtual void OnAfterCreateGrid() { _spriteView->SetDrawSize(_totalSize); }
   // The routine the runner runs for one placement; called when the placement is queued, so it
   // must not start its work before its first step. The default ends at once.
   virtual engine::Routine Process(engine::Ref<TTile> tile) {

@@ -135,7 +135,7 @@ bool Renderer::Bounds(const Entry& e, bool onCanvas, Rect& box) const {
   switch (e.kind) {
     case Kind::Sprite: {
       auto* r = static_cast<SpriteRenderer*>(e.component);
-      if (!r->sprite() || r->sprite()->size() == Vector2{}) return false;
+      if (!r->sprite() || r->localSize() == Vector2{}) return false;
       box = r->bounds();
       return true;
     }
@@ -290,6 +290,55 @@ void Renderer::Step(Phase) {
   _device->EndFrame();
 }
 
+void Renderer::EmitSliced(const SpriteRenderer& r, const Camera& camera, float pixelsPerUnit) {
+  const Sprite& sprite = *r.sprite();
+  const Transform* t = r.transform();
+  Vector3 s = t->lossyScale();
+  Vector2 size = r.drawSize();
+  float ppu = sprite.pixelsPerUnit > 0.0f ? sprite.pixelsPerUnit : 100.0f;
+  const Sprite::Border& b = sprite.border;
+  float left = b.left / ppu, right = b.right / ppu, bottom = b.bottom / ppu, top = b.top / ppu;
+  // Borders wider than the drawn size shrink in proportion, so the pieces never overlap.
+  if (left + right > size.x && left + right > 0.0f) {
+    float f = size.x / (left + right);
+    left *= f, right *= f;
+  }
+  if (bottom + top > size.y && bottom + top > 0.0f) {
+    float f = size.y / (bottom + top);
+    bottom *= f, top *= f;
+  }
+  Rect box{-sprite.pivot.x * size.x, -sprite.pivot.y * size.y, size.x, size.y};
+  const Rect& src = sprite.rect;
+  const float xs[4] = {box.xMin(), box.xMin() + left, box.xMax() - right, box.xMax()};
+  const float ys[4] = {box.yMin(), box.yMin() + bottom, box.yMax() - top, box.yMax()};
+  const float sx[4] = {src.xMin(), src.xMin() + b.left, src.xMax() - b.right, src.xMax()};
+  const float sy[4] = {src.yMin(), src.yMin() + b.bottom, src.yMax() - b.top, src.yMax()};
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      Rect piece{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
+      Rect source{sx[column], sy[row], sx[column + 1] - sx[column], sy[row + 1] - sy[row]};
+      if (!(piece.width > 0.0f) || !(piece.height > 0.0f) || !(source.width > 0.0f) || !(source.height > 0.0f)) continue;
+      Sprite cut = sprite;
+      cut.rect = source;
+      cut.border = {};
+      Vector2 c = piece.center();
+      if (r.flipX()) c.x = -c.x;
+      if (r.flipY()) c.y = -c.y;
+      Vector3 world = t->TransformPoint({c.x, c.y, 0.0f});
+      SpriteDraw draw;
+      draw.sprite = &cut;
+      draw.center = ToScreen(camera, {world.x, world.y});
+      draw.size = Vector2{std::fabs(piece.width * s.x), std::fabs(piece.height * s.y)} * pixelsPerUnit;
+      draw.rotation = t->rotation();
+      draw.flipX = r.flipX() != (s.x < 0.0f);
+      draw.flipY = r.flipY() != (s.y < 0.0f);
+      draw.color = r.color();
+      _device->DrawSprite(draw);
+      ++_drawn;
+    }
+  }
+}
+
 void Renderer::Emit(const Entry& entry, const Camera& camera, float pixelsPerUnit, bool onCanvas) {
   switch (entry.kind) {
     case Kind::Sprite: {
@@ -299,8 +348,12 @@ void Renderer::Emit(const Entry& entry, const Camera& camera, float pixelsPerUni
       Vector3 p = t->position();
       Vector3 s = t->lossyScale();
       float rotation = t->rotation();
-      Vector2 base = sprite.size();
+      Vector2 base = r->localSize();
       bool flipX = r->flipX() != (s.x < 0.0f), flipY = r->flipY() != (s.y < 0.0f);
+      if (r->drawMode() == SpriteDrawMode::Sliced) {
+        EmitSliced(*r, camera, pixelsPerUnit);
+        break;
+      }
       Vector2 size{std::fabs(base.x * s.x), std::fabs(base.y * s.y)};
       // From the pivot to the rectangle's centre, mirrored with the sprite, turned with the object.
       Vector2 toCentre{(0.5f - sprite.pivot.x) * size.x * (flipX ? -1.0f : 1.0f),

@@ -23,10 +23,15 @@ void SpriteRenderer::OnDisable() {
   if (_renderSlot.renderer) _renderSlot.renderer->Unregister(this);
 }
 
+Vector2 SpriteRenderer::localSize() const {
+  if (!_sprite) return {};
+  return _drawMode == SpriteDrawMode::Simple ? _sprite->size() : _drawSize;
+}
+
 Vector2 SpriteRenderer::size() const {
   if (!_sprite) return {};
   Vector3 s = transform()->lossyScale();
-  Vector2 base = _sprite->size();
+  Vector2 base = localSize();
   return {std::fabs(base.x * s.x), std::fabs(base.y * s.y)};
 }
 
@@ -36,7 +41,7 @@ Rect SpriteRenderer::bounds() const {
   Vector3 s = transform()->lossyScale();
   if (_flipX) s.x = -s.x;
   if (_flipY) s.y = -s.y;
-  Vector2 base = _sprite->size();
+  Vector2 base = localSize();
   // Corners relative to the pivot, scaled and mirrored, then turned with the object.
   float left = -_sprite->pivot.x * base.x * s.x, right = (1.0f - _sprite->pivot.x) * base.x * s.x;
   float bottom = -_sprite->pivot.y * base.y * s.y, top = (1.0f - _sprite->pivot.y) * base.y * s.y;

@@ -139,6 +139,7 @@ class GridFixture : public EngineFixture {
     board->SetGridTransform(engine::GameObject::Create("grid", go->transform())->transform());
     auto* background = engine::GameObject::Create("background", go->transform())->AddComponent<engine::SpriteRenderer>();
     background->SetSprite(Square("background", 100.0f));
+    background->SetDrawMode(engine::SpriteDrawMode::Sliced);
     board->SetSpriteView(background);
     if (initialize) board->Initialize();
     return board;

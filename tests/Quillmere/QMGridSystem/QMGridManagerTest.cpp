@@ -261,12 +261,15 @@ TEST_F(QMGridManagerTest, TheTileIsMeasuredInWorldUnitsBeforeTheFit) {
   ExpectNear(board->TotalSize(), {4, 2}, "TotalSize");
 }
 
-TEST_F(QMGridManagerTest, TheBackgroundMayNotScaleTheGridItCovers) {
+TEST_F(QMGridManagerTest, ABackgroundOnTheGridTransformIsDrawnAtTheBoardsSizeInGridUnits) {
   MakeBoard("{}", false);
   auto* onGrid = board->GridTransform()->gameObject()->AddComponent<engine::SpriteRenderer>();
   onGrid->SetSprite(Square("background", 100.0f));
+  onGrid->SetDrawMode(engine::SpriteDrawMode::Sliced);
   board->SetSpriteView(onGrid);
-  EXPECT_THROW(board->Initialize(), engine::AssertionFailure);
+  board->Initialize();
+  ExpectNear(onGrid->drawSize(), board->TotalSize(), "drawn size");
+  EXPECT_EQ(board->GridTransform()->localScale().x, onGrid->transform()->lossyScale().x) << "nothing scaled the grid";
 }
 
 }  // namespace

@@ -429,3 +429,41 @@ TEST(RecordingRenderDeviceTest, KeepsOnlyTheNewestFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+class SlicedSpriteTest : public testing_support::EngineFixture {};
+
+TEST_F(SlicedSpriteTest, ASlicedSpriteIsDrawnAtItsDrawSizeWithItsBorderUnstretched) {
+  using namespace engine;
+  engine().Install(std::make_unique<Display>(Vector2Int{200, 400}));
+  auto device = std::make_unique<RecordingRenderDevice>();
+  RecordingRenderDevice* recorder = device.get();
+  engine().Install(std::make_unique<Renderer>(std::move(device)));
+  auto* camera = GameObject::Create("Main Camera")->AddComponent<Camera>();
+  camera->SetOrthographicSize(2.0f);  // 100 pixels a unit
+  auto frame = std::make_shared<Sprite>();
+  frame->texture = "frame.png";
+  frame->rect = {0, 0, 40, 40};
+  frame->pixelsPerUnit = 40;  // one unit at scale 1
+  frame->border = {10, 10, 10, 10};
+  auto* board = GameObject::Create("Board")->AddComponent<SpriteRenderer>();
+  board->SetSprite(frame);
+  board->SetDrawMode(SpriteDrawMode::Sliced);
+  board->SetDrawSize({3.0f, 2.0f});
+  EXPECT_EQ(board->size(), (Vector2{3.0f, 2.0f}));
+  EXPECT_EQ(board->bounds(), (Rect{-1.5f, -1.0f, 3.0f, 2.0f}));
+  Frame();
+  auto sprites = recorder->lastFrame().sprites();
+  ASSERT_EQ(sprites.size(), 9u);
+  // The lower-left corner keeps its 10 texture pixels (a quarter unit, 25 screen pixels).
+  EXPECT_EQ(sprites[0].sprite->rect, (Rect{0, 0, 10, 10}));
+  EXPECT_FLOAT_EQ(sprites[0].draw.size.x, 25.0f);
+  EXPECT_FLOAT_EQ(sprites[0].draw.center.x, 100.0f - 150.0f + 12.5f);
+  // The centre stretches over what the borders leave.
+  EXPECT_EQ(sprites[4].sprite->rect, (Rect{10, 10, 20, 20}));
+  EXPECT_FLOAT_EQ(sprites[4].draw.size.x, 250.0f);
+  EXPECT_FLOAT_EQ(sprites[4].draw.size.y, 150.0f);
+}
+
+}  // namespace

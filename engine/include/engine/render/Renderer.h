@@ -102,6 +102,8 @@ class Renderer final : public EngineSystem {
   void CollectCanvases();
   void CollectCanvas(GameObject* go);
   void Emit(const Entry& entry, const Camera& camera, float pixelsPerUnit, bool onCanvas);
+  // A sliced world sprite: up to nine draws cut from its sprite.
+  void EmitSliced(const SpriteRenderer& renderer, const Camera& camera, float pixelsPerUnit);
 
   std::unique_ptr<RenderDevice> _device;
   std::vector<std::string> _layers{"Default"};

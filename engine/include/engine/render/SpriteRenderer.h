@@ -14,8 +14,20 @@
 
 namespace engine {
 
+// Simple draws the sprite at its own size; Sliced draws it at drawSize, its border kept unstretched
+// and the rest stretched (a frame around a board).
+enum class SpriteDrawMode { Simple, Sliced };
+
 class SpriteRenderer final : public Behaviour {
  public:
+  SpriteDrawMode drawMode() const { return _drawMode; }
+  void SetDrawMode(SpriteDrawMode mode) { _drawMode = mode; }
+  // The size a sliced sprite is drawn at, in the object's local units (before its scale).
+  Vector2 drawSize() const { return _drawSize; }
+  void SetDrawSize(Vector2 size) { _drawSize = size; }
+  // The drawn size in local units: the sprite's own in Simple mode, drawSize otherwise.
+  Vector2 localSize() const;
+
   ~SpriteRenderer() override;
 
   const std::shared_ptr<const Sprite>& sprite() const { return _sprite; }
@@ -31,7 +43,7 @@ class SpriteRenderer final : public Behaviour {
   int sortingOrder() const { return _sortingOrder; }
   void SetSortingOrder(int order) { _sortingOrder = order; }
 
-  // World size of the sprite under the object's scale; zero without a sprite.
+  // World size of the drawn sprite under the object's scale; zero without a sprite.
   Vector2 size() const;
   // World-space box around the drawn sprite (turned with the object, mirrored by the flips);
   // empty at the object's position without a sprite.
@@ -47,6 +59,8 @@ class SpriteRenderer final : public Behaviour {
   Color _color = Color::white();
   bool _flipX = false;
   bool _flipY = false;
+  SpriteDrawMode _drawMode = SpriteDrawMode::Simple;
+  Vector2 _drawSize{1.0f, 1.0f};
   std::string _sortingLayerName = "Default";
   int _sortingOrder = 0;
   detail::RenderSlot _renderSlot;
