@@ -3,6 +3,11 @@
 // frame. They have no owner and no cancellation: a wait goes on until its own test ends it, so a
 // condition that reads an object should capture a Ref and treat a dead one as done, and the code
 // after the await checks its object before touching it.
+//
+// GCC 12 destroys the temporaries of a co_await expression twice, so a condition with captures
+// (a Ref, say) must not be built inside it: make the wait first, then await it.
+//   engine::Task<> ready = AsyncHelper::WaitUntil([self] { return !self || self->IsReady(); });
+//   co_await ready;
 #include <functional>
 #include <memory>
 

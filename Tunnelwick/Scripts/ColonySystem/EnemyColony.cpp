@@ -88,9 +88,11 @@ void EnemyColony::Move() {
 
 engine::FireAndForget EnemyColony::MultiplyPower(float difficulty) {
   engine::Ref<EnemyColony> self(this);
-  // A colony gone meanwhile ends the wait, so that it does not poll for ever. The condition
-  // borrows `self` rather than copying it: this frame outlives the wait.
-  co_await Quillmere::QMHelpers::Methods::AsyncHelper::WaitUntil([&self] { return !self || self->Power() > 0.0f; });
+  // A colony gone meanwhile ends the wait, so that it does not poll for ever. The wait is made
+  // before the co_await: GCC 12 destroys temporaries of a co_await expression twice.
+  engine::Task<> hasStrength =
+      Quillmere::QMHelpers::Methods::AsyncHelper::WaitUntil([self] { return !self || self->Power() > 0.0f; });
+  co_await hasStrength;
   if (!self) co_return;
   long long count = static_cast<long long>(FloorToInt(Power() * difficulty)) - FloorToInt(Power());
   AddAnt(static_cast<int>(std::clamp<long long>(count, INT_MIN, INT_MAX)));

@@ -319,3 +319,24 @@ TEST(CachedWaitTest, EachEngineOneAfterTheOtherWaitsTheFullTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// A condition holding a Ref is copied into the wait and released exactly once: a second release
+// would free the Ref's count block while the object still lives (a use-after-free under ASan).
+TEST_F(CoroutineHelperTest, AChainedConditionHoldingARefReleasesItOnce) {
+  auto* target = GameObject::Create("target");
+  Ref<GameObject> ref(target);
+  bool done = false;
+  host->StartCoroutine(CoroutineHelper::WaitUntil(CoroutineHelper::DoAfterFrames(1, [] {}),
+                                                  [ref, &done] { return done || !ref; }));
+  Frame(kDt);
+  done = true;
+  Frames(3, kDt);
+  EXPECT_TRUE(ref);
+  Destroy(target);
+  Frame(kDt);
+  EXPECT_FALSE(ref);
+}
+
+}  // namespace
