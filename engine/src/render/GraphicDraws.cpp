@@ -9,7 +9,6 @@
 #include "engine/ui/Text.h"
 
 namespace engine::detail {
-namespace {
 
 bool Overlaps(const Rect& a, const Rect& b) {
   return a.xMax() > b.xMin() && a.xMin() < b.xMax() && a.yMax() > b.yMin() && a.yMin() < b.yMax();
@@ -19,6 +18,39 @@ Vector2 ToScreen(const Camera& camera, Vector3 world) {
   Vector3 s = camera.WorldToScreenPoint({world.x, world.y, 0.0f});
   return {s.x, s.y};
 }
+
+int SliceNine(const Rect& box, const Sprite& sprite, float pixelsPerUnit, bool fillCenter, SlicePiece (&out)[9]) {
+  const Sprite::Border& b = sprite.border;
+  const Rect& s = sprite.rect;
+  float left = b.left / pixelsPerUnit, right = b.right / pixelsPerUnit;
+  float bottom = b.bottom / pixelsPerUnit, top = b.top / pixelsPerUnit;
+  // Borders wider than the box shrink in proportion, so the pieces never overlap.
+  if (left + right > box.width && left + right > 0.0f) {
+    float f = box.width / (left + right);
+    left *= f, right *= f;
+  }
+  if (bottom + top > box.height && bottom + top > 0.0f) {
+    float f = box.height / (bottom + top);
+    bottom *= f, top *= f;
+  }
+  const float xs[4] = {box.xMin(), box.xMin() + left, box.xMax() - right, box.xMax()};
+  const float ys[4] = {box.yMin(), box.yMin() + bottom, box.yMax() - top, box.yMax()};
+  const float sx[4] = {s.xMin(), s.xMin() + b.left, s.xMax() - b.right, s.xMax()};
+  const float sy[4] = {s.yMin(), s.yMin() + b.bottom, s.yMax() - b.top, s.yMax()};
+  int n = 0;
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      if (row == 1 && column == 1 && !fillCenter) continue;
+      Rect piece{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
+      Rect source{sx[column], sy[row], sx[column + 1] - sx[column], sy[row + 1] - sy[row]};
+      if (!(piece.width > 0.0f) || !(piece.height > 0.0f) || !(source.width > 0.0f) || !(source.height > 0.0f)) continue;
+      out[n++] = {piece, source};
+    }
+  }
+  return n;
+}
+
+namespace {
 
 // The world box around a local rectangle of the element.
 Rect WorldBox(const RectTransform& rt, const Rect& r) {
@@ -64,31 +96,9 @@ void DrawPiece(const RectTransform& rt, const Rect& piece, const Sprite* sprite,
 
 void DrawSliced(const Image& image, const RectTransform& rt, const Rect& r, Color color, UIDrawContext& context) {
   const Sprite& sprite = *image.sprite();
-  const Sprite::Border& b = sprite.border;
-  const Rect& s = sprite.rect;
-  float ppu = image.pixelsPerUnit();
-  float left = b.left / ppu, right = b.right / ppu, bottom = b.bottom / ppu, top = b.top / ppu;
-  // Borders wider than the rectangle shrink in proportion, so the pieces never overlap.
-  if (left + right > r.width && left + right > 0.0f) {
-    float f = r.width / (left + right);
-    left *= f, right *= f;
-  }
-  if (bottom + top > r.height && bottom + top > 0.0f) {
-    float f = r.height / (bottom + top);
-    bottom *= f, top *= f;
-  }
-  const float xs[4] = {r.xMin(), r.xMin() + left, r.xMax() - right, r.xMax()};
-  const float ys[4] = {r.yMin(), r.yMin() + bottom, r.yMax() - top, r.yMax()};
-  const float sx[4] = {s.xMin(), s.xMin() + b.left, s.xMax() - b.right, s.xMax()};
-  const float sy[4] = {s.yMin(), s.yMin() + b.bottom, s.yMax() - b.top, s.yMax()};
-  for (int row = 0; row < 3; ++row) {
-    for (int column = 0; column < 3; ++column) {
-      if (row == 1 && column == 1 && !image.fillCenter()) continue;
-      Rect piece{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
-      Rect source{sx[column], sy[row], sx[column + 1] - sx[column], sy[row + 1] - sy[row]};
-      DrawPiece(rt, piece, &sprite, source, color, context);
-    }
-  }
+  SlicePiece pieces[9];
+  int n = SliceNine(r, sprite, image.pixelsPerUnit(), image.fillCenter(), pieces);
+  for (int i = 0; i < n; ++i) DrawPiece(rt, pieces[i].piece, &sprite, pieces[i].source, color, context);
 }
 
 void DrawFilled(const Image& image, const RectTransform& rt, const Rect& r, Color color, UIDrawContext& context) {

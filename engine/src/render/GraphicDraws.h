@@ -7,7 +7,9 @@
 #include <utility>
 
 #include "engine/core/Rect.h"
+#include "engine/core/Vector3.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/Sprite.h"
 
 namespace engine {
 class Camera;
@@ -19,6 +21,22 @@ namespace engine::detail {
 // The average advance of a glyph as a share of the line height, rounded up, so that the estimated
 // box of a text holds the drawn one and a label at the edge of the view is not dropped.
 inline constexpr float kGlyphWidthPerLineHeight = 0.6f;
+
+bool Overlaps(const Rect& a, const Rect& b);
+// A world point's screen pixels (x, y).
+Vector2 ToScreen(const Camera& camera, Vector3 world);
+
+// One of a sliced sprite's nine pieces: where it goes in the drawn box (local units) and which
+// texture pixels it shows.
+struct SlicePiece {
+  Rect piece;
+  Rect source;
+};
+// The pieces of `sprite` drawn over `box` (local units, `pixelsPerUnit` texture pixels a unit):
+// the border kept at its size, shrunk in proportion where it is wider than the box, the rest
+// stretched. Pieces without area are left out, and the centre unless `fillCenter`. Returns how
+// many it wrote into `out`.
+int SliceNine(const Rect& box, const Sprite& sprite, float pixelsPerUnit, bool fillCenter, SlicePiece (&out)[9]);
 
 // Lines and the widest line in code points.
 std::pair<int, int> TextExtent(const std::string& text);

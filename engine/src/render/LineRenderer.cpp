@@ -10,16 +10,15 @@
 namespace engine {
 
 LineRenderer::~LineRenderer() {
-  if (_renderSlot.renderer) _renderSlot.renderer->Unregister(this);
+  Renderer::Leave(this);
 }
 
 void LineRenderer::OnEnable() {
-  if (_renderSlot.renderer) return;
-  if (auto* renderer = gameObject()->engine().Find<Renderer>()) renderer->Register(this);
+  Renderer::Join(this);
 }
 
 void LineRenderer::OnDisable() {
-  if (_renderSlot.renderer) _renderSlot.renderer->Unregister(this);
+  Renderer::Leave(this);
 }
 
 void LineRenderer::SetPositionCount(int count) { _points.resize(count > 0 ? static_cast<std::size_t>(count) : 0); }

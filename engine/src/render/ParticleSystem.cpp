@@ -31,18 +31,17 @@ float Unit(std::uint32_t seed, std::uint32_t k) {
 
 ParticleSystem::~ParticleSystem() {
   if (_system) _system->Remove(this);
-  if (_renderSlot.renderer) _renderSlot.renderer->Unregister(this);
+  Renderer::Leave(this);
 }
 
 void ParticleSystem::OnEnable() {
-  if (!_renderSlot.renderer)
-    if (auto* renderer = gameObject()->engine().Find<Renderer>()) renderer->Register(this);
+  Renderer::Join(this);
   if (_playOnAwake) PlaySelf();
 }
 
 void ParticleSystem::OnDisable() {
   StopSelf();
-  if (_renderSlot.renderer) _renderSlot.renderer->Unregister(this);
+  Renderer::Leave(this);
 }
 
 void ParticleSystem::PlaySelf() {

@@ -20,14 +20,9 @@
 namespace engine {
 namespace {
 
-bool Overlaps(const Rect& a, const Rect& b) {
-  return a.xMax() > b.xMin() && a.xMin() < b.xMax() && a.yMax() > b.yMin() && a.yMin() < b.yMax();
-}
+using detail::Overlaps;
 
-Vector2 ToScreen(const Camera& camera, Vector2 world) {
-  Vector3 s = camera.WorldToScreenPoint({world.x, world.y, 0.0f});
-  return {s.x, s.y};
-}
+Vector2 ToScreen(const Camera& camera, Vector2 world) { return detail::ToScreen(camera, {world.x, world.y, 0.0f}); }
 
 Vector2 Rotate(Vector2 v, float degrees) {
   float r = degrees * std::numbers::pi_v<float> / 180.0f;
@@ -296,46 +291,29 @@ void Renderer::EmitSliced(const SpriteRenderer& r, const Camera& camera, float p
   Vector3 s = t->lossyScale();
   Vector2 size = r.drawSize();
   float ppu = sprite.pixelsPerUnit > 0.0f ? sprite.pixelsPerUnit : 100.0f;
-  const Sprite::Border& b = sprite.border;
-  float left = b.left / ppu, right = b.right / ppu, bottom = b.bottom / ppu, top = b.top / ppu;
-  // Borders wider than the drawn size shrink in proportion, so the pieces never overlap.
-  if (left + right > size.x && left + right > 0.0f) {
-    float f = size.x / (left + right);
-    left *= f, right *= f;
-  }
-  if (bottom + top > size.y && bottom + top > 0.0f) {
-    float f = size.y / (bottom + top);
-    bottom *= f, top *= f;
-  }
   Rect box{-sprite.pivot.x * size.x, -sprite.pivot.y * size.y, size.x, size.y};
-  const Rect& src = sprite.rect;
-  const float xs[4] = {box.xMin(), box.xMin() + left, box.xMax() - right, box.xMax()};
-  const float ys[4] = {box.yMin(), box.yMin() + bottom, box.yMax() - top, box.yMax()};
-  const float sx[4] = {src.xMin(), src.xMin() + b.left, src.xMax() - b.right, src.xMax()};
-  const float sy[4] = {src.yMin(), src.yMin() + b.bottom, src.yMax() - b.top, src.yMax()};
-  for (int row = 0; row < 3; ++row) {
-    for (int column = 0; column < 3; ++column) {
-      Rect piece{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
-      Rect source{sx[column], sy[row], sx[column + 1] - sx[column], sy[row + 1] - sy[row]};
-      if (!(piece.width > 0.0f) || !(piece.height > 0.0f) || !(source.width > 0.0f) || !(source.height > 0.0f)) continue;
-      Sprite cut = sprite;
-      cut.rect = source;
-      cut.border = {};
-      Vector2 c = piece.center();
-      if (r.flipX()) c.x = -c.x;
-      if (r.flipY()) c.y = -c.y;
-      Vector3 world = t->TransformPoint({c.x, c.y, 0.0f});
-      SpriteDraw draw;
-      draw.sprite = &cut;
-      draw.center = ToScreen(camera, {world.x, world.y});
-      draw.size = Vector2{std::fabs(piece.width * s.x), std::fabs(piece.height * s.y)} * pixelsPerUnit;
-      draw.rotation = t->rotation();
-      draw.flipX = r.flipX() != (s.x < 0.0f);
-      draw.flipY = r.flipY() != (s.y < 0.0f);
-      draw.color = r.color();
-      _device->DrawSprite(draw);
-      ++_drawn;
-    }
+  detail::SlicePiece pieces[9];
+  int n = detail::SliceNine(box, sprite, ppu, true, pieces);
+  for (int i = 0; i < n; ++i) {
+    const Rect& piece = pieces[i].piece;
+    const Rect& source = pieces[i].source;
+    Sprite cut = sprite;
+    cut.rect = source;
+    cut.border = {};
+    Vector2 c = piece.center();
+    if (r.flipX()) c.x = -c.x;
+    if (r.flipY()) c.y = -c.y;
+    Vector3 world = t->TransformPoint({c.x, c.y, 0.0f});
+    SpriteDraw draw;
+    draw.sprite = &cut;
+    draw.center = ToScreen(camera, {world.x, world.y});
+    draw.size = Vector2{std::fabs(piece.width * s.x), std::fabs(piece.height * s.y)} * pixelsPerUnit;
+    draw.rotation = t->rotation();
+    draw.flipX = r.flipX() != (s.x < 0.0f);
+    draw.flipY = r.flipY() != (s.y < 0.0f);
+    draw.color = r.color();
+    _device->DrawSprite(draw);
+    ++_drawn;
   }
 }
 

@@ -11,16 +11,15 @@
 namespace engine {
 
 SpriteRenderer::~SpriteRenderer() {
-  if (_renderSlot.renderer) _renderSlot.renderer->Unregister(this);
+  Renderer::Leave(this);
 }
 
 void SpriteRenderer::OnEnable() {
-  if (_renderSlot.renderer) return;
-  if (auto* renderer = gameObject()->engine().Find<Renderer>()) renderer->Register(this);
+  Renderer::Join(this);
 }
 
 void SpriteRenderer::OnDisable() {
-  if (_renderSlot.renderer) _renderSlot.renderer->Unregister(this);
+  Renderer::Leave(this);
 }
 
 Vector2 SpriteRenderer::localSize() const {

@@ -7,16 +7,15 @@
 namespace engine {
 
 TextMesh::~TextMesh() {
-  if (_renderSlot.renderer) _renderSlot.renderer->Unregister(this);
+  Renderer::Leave(this);
 }
 
 void TextMesh::OnEnable() {
-  if (_renderSlot.renderer) return;
-  if (auto* renderer = gameObject()->engine().Find<Renderer>()) renderer->Register(this);
+  Renderer::Join(this);
 }
 
 void TextMesh::OnDisable() {
-  if (_renderSlot.renderer) _renderSlot.renderer->Unregister(this);
+  Renderer::Leave(this);
 }
 
 }  // namespace engine

@@ -22,20 +22,19 @@ void PlaceBelow(GameObject* go) {
 }  // namespace
 
 Canvas::~Canvas() {
-  if (_renderSlot.renderer) _renderSlot.renderer->Unregister(this);
+  Renderer::Leave(this);
   if (_eventSystem) _eventSystem->Unregister(this);
 }
 
 void Canvas::OnEnable() {
   Engine& e = gameObject()->engine();
-  if (!_renderSlot.renderer)
-    if (auto* renderer = e.Find<Renderer>()) renderer->Register(this);
+  Renderer::Join(this);
   if (!_eventSystem)
     if (auto* events = e.Find<EventSystem>()) events->Register(this);
 }
 
 void Canvas::OnDisable() {
-  if (_renderSlot.renderer) _renderSlot.renderer->Unregister(this);
+  Renderer::Leave(this);
   if (_eventSystem) _eventSystem->Unregister(this);
 }
 

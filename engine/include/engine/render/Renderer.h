@@ -25,11 +25,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/EngineSystem.h"
 #include "engine/core/Rect.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSlot.h"
+#include "engine/scene/GameObject.h"
 
 namespace engine {
 
@@ -56,7 +58,19 @@ class Renderer final : public EngineSystem {
 
   RenderDevice& device() { return *_device; }
 
-  // The components call these from their enable and disable steps.
+  // A render component's enable step: it joins its engine's renderer, if one is installed (once).
+  template <typename T>
+  static void Join(T* component) {
+    if (component->_renderSlot.renderer) return;
+    if (auto* renderer = component->gameObject()->engine().template Find<Renderer>()) renderer->Register(component);
+  }
+  // Its disable and destroy steps: it leaves the renderer it joined, if any.
+  template <typename T>
+  static void Leave(T* component) {
+    if (component->_renderSlot.renderer) component->_renderSlot.renderer->Unregister(component);
+  }
+
+  // Join and Leave call these.
   void Register(SpriteRenderer* renderer);
   void Unregister(SpriteRenderer* renderer);
   void Register(LineRenderer* renderer);
