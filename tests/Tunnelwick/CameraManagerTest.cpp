@@ -12,6 +12,7 @@
 #include "Tunnelwick/Scripts/Managers/CameraManager.h"
 #include "Tunnelwick/Scripts/Managers/GameManager.h"
 #include "engine/display/Display.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -80,10 +81,17 @@ class CameraManagerTest : public testing_support::EngineFixture {
   PlayerColony* SpawnColony(Vector3 at) {
     GameObject* go = GameObject::Create("PlayerColony");
     go->transform()->SetPosition(at);
+    auto* body = go->AddComponent<engine::Rigidbody2D>();
+    body->SetGravityScale(0.0f);
     auto* colony = go->AddComponent<PlayerColony>();
     colony->SetInitialAntCount(0);
+    colony->SetPhysicsBody(body);
     game->SetPlayerColony(colony);
     return colony;
+  }
+  // A colony moves while its body has a velocity.
+  static void SetMoving(PlayerColony* colony, bool moving) {
+    colony->PhysicsBody()->SetVelocity(moving ? engine::Vector2{0.0f, -1e-4f} : engine::Vector2{});
   }
 
   CameraManager* camera = nullptr;
@@ -188,7 +196,7 @@ TEST_P(CameraFollowTest, FollowsDownwardOnly) {
   camera->SetLastBackgroundY(-1e6f);  // no background in the way
   PlayerColony* colony = SpawnColony({1, -3, 0});
   camera->Follow(colony->transform(), 3.0f);
-  colony->SetIsMoving(c.moving);
+  SetMoving(colony, c.moving);
   colony->transform()->SetPosition({1, c.targetY, 0});
   float last = ViewY();
   for (int i = 0; i < c.frames; ++i) {
@@ -234,7 +242,7 @@ TEST_F(CameraManagerTest, WithoutAMovingPlayerColonyTheViewDoesNotCreep) {
   Frames(30);
   EXPECT_EQ(ViewY(), 0.0f);
   PlayerColony* colony = SpawnColony({0, 0, 0});
-  colony->SetIsMoving(true);
+  SetMoving(colony, true);
   Frame();
   EXPECT_LT(ViewY(), 0.0f);
   engine::Destroy(colony->gameObject());
@@ -246,7 +254,7 @@ TEST_F(CameraManagerTest, WithoutAMovingPlayerColonyTheViewDoesNotCreep) {
 
 TEST_F(CameraManagerTest, ADestroyedTargetStopsTheViewAndTheBackgroundGoesOn) {
   PlayerColony* colony = SpawnColony({0, -3, 0});
-  colony->SetIsMoving(true);
+  SetMoving(colony, true);
   camera->SetLastBackgroundY(-10);
   camera->Follow(colony->transform(), 3.0f);
   colony->transform()->SetPosition({0, -5, 0});

@@ -7,6 +7,7 @@
 #include "Tunnelwick/Scripts/Managers/DifficultyHandler.h"
 #include "Tunnelwick/Scripts/Managers/GameManager.h"
 #include "Tunnelwick/Scripts/Managers/UIManager.h"
+#include "engine/ui/Text.h"
 #include "support/TempDir.h"
 #include "tests/Tunnelwick/TunnelwickFixture.h"
 
@@ -21,7 +22,15 @@ namespace {
 
 constexpr int kMaxInt = std::numeric_limits<int>::max();
 
-class PlayerDataHandlerTest : public testing_support::TunnelwickFixture {};
+class PlayerDataHandlerTest : public testing_support::TunnelwickFixture {
+ protected:
+  // The screen controller with only its gold counter; the test runs no frame, so it never starts.
+  static UIManager* MakeGoldCounter() {
+    auto* ui = engine::GameObject::Create("ui")->AddComponent<UIManager>();
+    ui->goldText = engine::GameObject::CreateUI("Gold")->AddComponent<engine::Text>();
+    return ui;
+  }
+};
 
 TEST_F(PlayerDataHandlerTest, AFirstLaunchReadsEveryDefault) {
   EXPECT_EQ(PlayerDataHandler::Gold(), 0);
@@ -65,7 +74,7 @@ TEST_F(PlayerDataHandlerTest, ProgressionWritesStageThenWave) {
 }
 
 TEST_F(PlayerDataHandlerTest, TrySpendGoldPaysOnlyWhatTheSavedGoldCovers) {
-  auto* ui = engine::GameObject::Create("ui")->AddComponent<UIManager>();
+  UIManager* ui = MakeGoldCounter();
   struct Case {
     int gold, price;
     bool paid;
@@ -75,10 +84,10 @@ TEST_F(PlayerDataHandlerTest, TrySpendGoldPaysOnlyWhatTheSavedGoldCovers) {
                  Case{0, 0, true, 0}}) {
     SCOPED_TRACE(std::to_string(c.gold) + " pays " + std::to_string(c.price));
     services.store->SetInt("Gold", c.gold);
-    ui->goldText = "untouched";
+    ui->goldText->SetText("untouched");
     EXPECT_EQ(PlayerDataHandler::TrySpendGold(c.price), c.paid);
     EXPECT_EQ(PlayerDataHandler::Gold(), c.left);
-    EXPECT_EQ(ui->goldText, c.paid ? std::to_string(c.left) : "untouched");
+    EXPECT_EQ(ui->goldText->text(), c.paid ? std::to_string(c.left) : "untouched");
   }
 }
 
@@ -107,13 +116,13 @@ TEST_F(PlayerDataHandlerTest, UpdateCheckpointAdvancesTheProgression) {
 }
 
 TEST_F(PlayerDataHandlerTest, GainGoldRaisesTheSavedGoldTheCounterAndTheRunsGold) {
-  auto* ui = engine::GameObject::Create("ui")->AddComponent<UIManager>();
+  UIManager* ui = MakeGoldCounter();
   auto* game = engine::GameObject::Create("game")->AddComponent<GameManager>();
   PlayerDataHandler::SetGold(5);
   game->collectedGold = 2;
   PlayerDataHandler::GainGold(30);
   EXPECT_EQ(PlayerDataHandler::Gold(), 35);
-  EXPECT_EQ(ui->goldText, "35");
+  EXPECT_EQ(ui->goldText->text(), "35");
   EXPECT_EQ(game->collectedGold, 32);
 }
 
@@ -134,14 +143,14 @@ TEST_F(PlayerDataHandlerTest, WithoutTheScreenOrTheRunGoldIsStillSaved) {
 }
 
 TEST_F(PlayerDataHandlerTest, TheDebugOptionGrants1000GoldUnderUtilities) {
-  auto* ui = engine::GameObject::Create("ui")->AddComponent<UIManager>();
+  UIManager* ui = MakeGoldCounter();
   auto* game = engine::GameObject::Create("game")->AddComponent<GameManager>();
   DebugConsoleOptions::Register(*services.console);
   ASSERT_EQ(services.console->Categories(), (std::vector<std::string>{"Utilities"}));
   PlayerDataHandler::SetGold(7);
   EXPECT_TRUE(services.console->Invoke("Utilities", "Gain1000Gold"));
   EXPECT_EQ(PlayerDataHandler::Gold(), 1007);
-  EXPECT_EQ(ui->goldText, "1007");
+  EXPECT_EQ(ui->goldText->text(), "1007");
   EXPECT_EQ(game->collectedGold, 1000);
 }
 

@@ -1,18 +1,63 @@
 #pragma once
-// The colony the player steers. So far only what the camera's follow reads of it: whether it is
-// moving. The steering, the trail, the screen bounds and the hatching join it here, and with them
-// IsMoving becomes the colony's own reading of its body's velocity and heading.
+// The colony the player steers. The joystick moves its rigid body (sideways 1.5 times as fast as
+// up and down); the ants follow the body by their own steering. It keeps inside the screen's sides
+// and away from the top edge, turns its ants aggressive while a hostile colony's centre is within
+// AttackRadius, extends the trail, converts collected meals into ants (one per 0.2 s of game time,
+// paid before the wait), plays a sound and a haptic pulse for every ant it loses, and ends the run
+// as a loss when it is wiped.
 #include "Tunnelwick/Scripts/ColonySystem/Colony.h"
+#include "engine/core/Event.h"
+#include "engine/core/Vector2.h"
+#include "engine/timing/Routine.h"
+#include "engine/timing/Task.h"
 
 namespace Tunnelwick::ColonySystem {
 
 class PlayerColony : public Colony {
  public:
-  bool IsMoving() const { return _isMoving; }
-  void SetIsMoving(bool value) { _isMoving = value; }
+  // Set in the template; no code reads it.
+  float gravityWhileMoving = 1.0f;
+  // Share of the visible world width kept free at the two sides together.
+  float screenEdgeOffset = 0.1f;
+  // Meals collected and not yet turned into ants.
+  int collectedFood = 0;
+  // Neither read nor written by any code.
+  int foodUpgradeLevel = 0;
+
+  // The body's velocity is not zero, or Heading is not (0, -1) (each within 1e-10 squared).
+  bool IsMoving() const;
+
+  // The joystick's move and release handlers.
+  void Move(bool deadZone, engine::Vector2 direction);
+  void MoveEnd(bool deadZone, engine::Vector2 direction);
+  // Cuts outward pushes at the screen's sides and turns upward pushes near the top edge downward.
+  void LimitMovementInScreen(engine::Vector2& direction) const;
+
+  void CollectFood(int foodValue);
+  // Refreshes the food bar and text and hatches an ant for every batch of meals the production
+  // table asks for; returns at once. A need of 0 or less hatches nothing.
+  engine::FireAndForget CheckCollectFood();
+
+  void RemoveAnt(Ant* ant) override;
+
+ protected:
+  // A routine: steering attached, then a frame later the camera follows and the food bar shows.
+  engine::Routine StartRoutine();
+  void Start() override;
+  void Update() override;
+  void LateUpdate() override;
+  engine::Routine InitializeAnts() override;
+  void OnWipe() override;
+  void OnDestroy() override;
 
  private:
-  bool _isMoving = false;
+  void DetachJoystick();
+  // The food bar and text for `need` meals per ant.
+  void ShowFood(int need) const;
+
+  // The joystick handlers added by the start step; removed on wipe and destroy.
+  engine::CallbackToken _moveToken{};
+  engine::CallbackToken _hideToken{};
 };
 
 }  // namespace Tunnelwick::ColonySystem

@@ -22,6 +22,8 @@ class Prefab {
   Prefab(std::string name, Builder builder);
 
   explicit operator bool() const { return _state && _state->builder; }
+  // The same template: copies of one prefab compare equal, two prefabs made alike do not.
+  bool operator==(const Prefab& other) const { return _state == other._state; }
   const std::string& name() const;
   GameObject* Template() const;
   template <typename T>
