@@ -13,13 +13,13 @@
 #include "Tunnelwick/Scripts/Data/GamePaths.h"
 #include "app/DeveloperOverlay.h"
 #include "app/GameScene.h"
+#include "app/GameSystems.h"
+#include "engine/render/RenderDevice.h"
 #include "app/RenderSetup.h"
 #include "app/StopSignal.h"
 #include "engine/Engine.h"
-#include "engine/animation/AnimationSystem.h"
 #include "engine/assets/DataError.h"
 #include "engine/audio/SoundManager.h"
-#include "engine/backends/box2d/Box2DPhysicsWorld2D.h"
 #include "engine/backends/sdl/SdlControllerHapticDevice.h"
 #include "engine/backends/sdl/SdlMixerAudioDevice.h"
 #include "engine/backends/sdl/SdlWindow.h"
@@ -29,7 +29,6 @@
 #include "engine/display/DisplaySettings.h"
 #include "engine/display/FramePacer.h"
 #include "engine/haptics/Haptics.h"
-#include "engine/input/InputSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/SceneManager.h"
@@ -37,7 +36,6 @@
 #include "engine/sdk/JournalAnalyticsSdk.h"
 #include "engine/sdk/JournalPublisherSdk.h"
 #include "engine/services/Services.h"
-#include "engine/storage/StoreCheckpoints.h"
 #include "engine/platform/Locale.h"
 
 namespace Tunnelwick::App {
@@ -113,12 +111,8 @@ int Application::Start() {
   _engine = std::make_unique<Engine>(EngineConfig{.manualClock = _options.headless});
   // The window goes first: its input step feeds the InputSystem's.
   if (window) _window = &_engine->Install(std::move(window));
-  _engine->Install(std::make_unique<Display>(_window ? _window->drawableSize() : SdlWindow::kReferenceSize));
-  _engine->Install(std::make_unique<InputSystem>());
-  _engine->Install<PhysicsWorld2D>(std::make_unique<Box2DPhysicsWorld2D>());
-  _engine->Install(std::make_unique<AnimationSystem>());
-  _engine->Install(std::make_unique<StoreCheckpoints>());
-  RenderSetup::Install(*_engine, _window ? _window->window() : nullptr, assets, headlessPixels);
+  InstallGameSystems(*_engine, _window ? _window->drawableSize() : SdlWindow::kReferenceSize,
+                     RenderSetup::MakeDevice(_window ? _window->window() : nullptr, assets, headlessPixels));
   if (_window) {
     _window->FollowSettings(settings);
     // The connection lives in the window's own signal, which goes with the window.

@@ -7,9 +7,18 @@
 #include "Quillmere/QMJoystick/Scripts/Controllers/Joystick.h"
 #include "Quillmere/QMJoystick/Scripts/Managers/JoystickManager.h"
 #include "Quillmere/QMScreenManager/Scripts/ScreenManager.h"
+#include "Tunnelwick/Scripts/ColonySystem/WayDrawer.h"
+#include "Tunnelwick/Scripts/LarkspireWaitAgent.h"
 #include "Tunnelwick/Scripts/Managers/CameraManager.h"
+#include "Tunnelwick/Scripts/Managers/ConfigManager.h"
+#include "Tunnelwick/Scripts/Managers/GameManager.h"
+#include "Tunnelwick/Scripts/Managers/TutorialManager.h"
+#include "app/GameHud.h"
+#include "app/GamePrefabs.h"
+#include "app/SceneData.h"
 #include "engine/assets/JsonReader.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -18,29 +27,6 @@
 
 namespace Tunnelwick::App {
 namespace {
-
-using engine::JsonReader;
-using SpritePtr = std::shared_ptr<const engine::Sprite>;
-
-SpritePtr ReadSprite(const JsonReader& node, float pixelsPerUnit, const std::string& name) {
-  auto sprite = std::make_shared<engine::Sprite>();
-  sprite->name = name;
-  sprite->texture = node["texture"].String();
-  if (sprite->texture.empty()) node["texture"].Fail("a sprite needs a texture");
-  JsonReader size = node["size"];
-  if (size.Size() != 2) size.Fail("expected [width, height] in pixels");
-  int w = size[0].Int(), h = size[1].Int();
-  if (w <= 0 || h <= 0) size.Fail("a sprite's size must be positive");
-  sprite->rect = {0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)};
-  sprite->pixelsPerUnit = pixelsPerUnit;
-  return sprite;
-}
-
-float Positive(const JsonReader& node) {
-  float v = node.Float();
-  if (!(v > 0.0f)) node.Fail("must be more than 0");
-  return v;
-}
 
 engine::SpriteRenderer* AddSprite(engine::GameObject* go, const SpritePtr& sprite, int order) {
   auto* renderer = go->AddComponent<engine::SpriteRenderer>();
@@ -51,48 +37,20 @@ engine::SpriteRenderer* AddSprite(engine::GameObject* go, const SpritePtr& sprit
 
 }  // namespace
 
-struct GameScene::Values {
-  float orthographicSize;
-  engine::Color background;
-  SpritePtr topTile, tile;
-  int backgroundOrder;
-  SpritePtr ring, knob;
-  engine::Vector2Int referenceScreen;
-  float referenceRadius, deadZone, multiplier;
-  bool dynamic;
-  int joystickOrder;
+struct GameScene::State {
+  std::shared_ptr<const SceneData> data;
+  GamePrefabs prefabs;
+  Level::Stage tutorial;
+  std::vector<Level::Stage> stages;
 };
 
 GameScene::GameScene(const std::filesystem::path& assetRoot) {
-  JsonReader doc = JsonReader::Load(assetRoot / kFile);
-  auto v = std::make_shared<Values>();
-  JsonReader camera = doc["camera"];
-  v->orthographicSize = Positive(camera["orthographicSize"]);
-  JsonReader colour = camera["backgroundColor"];
-  if (colour.Size() != 3) colour.Fail("expected [r, g, b], each 0 to 1");
-  v->background = {colour[0].Float(), colour[1].Float(), colour[2].Float()};
-
-  JsonReader background = doc["background"];
-  float ppu = Positive(background["pixelsPerUnit"]);
-  v->topTile = ReadSprite(background["top"], ppu, "SoilTop");
-  v->tile = ReadSprite(background["tile"], ppu, "Soil");
-  v->backgroundOrder = background["sortingOrder"].Int();
-
-  JsonReader joystick = doc["joystick"];
-  float stickPpu = Positive(joystick["pixelsPerUnit"]);
-  v->ring = ReadSprite(joystick["ring"], stickPpu, "JoystickRing");
-  v->knob = ReadSprite(joystick["knob"], stickPpu, "JoystickKnob");
-  JsonReader screen = joystick["referenceScreen"];
-  if (screen.Size() != 2) screen.Fail("expected [width, height] in pixels");
-  v->referenceScreen = {screen[0].Int(), screen[1].Int()};
-  if (v->referenceScreen.x <= 0 || v->referenceScreen.y <= 0) screen.Fail("the reference screen must have a size");
-  v->referenceRadius = Positive(joystick["referenceRadius"]);
-  v->deadZone = joystick["deadZone"].Float();
-  if (v->deadZone < 0.0f || v->deadZone > 1.0f) joystick["deadZone"].Fail("must be between 0 and 1");
-  v->multiplier = joystick["multiplier"].Float();
-  v->dynamic = joystick["dynamic"].Bool();
-  v->joystickOrder = joystick["sortingOrder"].Int();
-  _values = std::move(v);
+  std::shared_ptr<const SceneData> data = SceneData::Load(assetRoot);
+  GamePrefabs prefabs(data);
+  Level::Stage tutorial = prefabs.MakeStage(data->tutorial);
+  std::vector<Level::Stage> stages;
+  for (const StageDef& def : data->stages) stages.push_back(prefabs.MakeStage(def));
+  _state = std::make_shared<const State>(State{data, std::move(prefabs), std::move(tutorial), std::move(stages)});
 }
 
 GameScene::~GameScene() = default;
@@ -101,7 +59,7 @@ GameScene& GameScene::operator=(GameScene&&) noexcept = default;
 
 void GameScene::Build(engine::Scene&) const {
   using namespace engine;
-  const Values& v = *_values;
+  const SceneData& v = *_state->data;
 
   // The rig's position is the view's; the camera sits on it, looking down the z axis.
   GameObject* rig = GameObject::Create("Camera Rig");
@@ -114,16 +72,23 @@ void GameScene::Build(engine::Scene&) const {
 
   GameObject* managers = GameObject::Create("Managers");
   managers->AddComponent<Quillmere::QMScreenManager::ScreenManager>()->SetMainCamera(camera);
+  auto* config = managers->AddComponent<Managers::ConfigManager>();
+  config->SetTuningTables(*v.tables);
+  config->LoadSounds(*v.sounds, v.assetRoot);
+  managers->AddComponent<Managers::TutorialManager>()->TutorialStage = _state->tutorial;
 
-  // The scene's own tiles: the surface at the top and one soil tile below it. The manager lays
-  // the rest as the view moves down and never drops these.
+  // The scene's own tiles: one soil tile at the top and one below it, with the surface piece over
+  // the first, shown only at a stage's first wave. The manager lays the rest as the view moves
+  // down and never drops these.
   GameObject* background = GameObject::Create("Background");
   float tileHeight = v.tile->size().y;
-  GameObject* top = GameObject::Create("Surface", background->transform());
-  AddSprite(top, v.topTile, v.backgroundOrder);
   GameObject* first = GameObject::Create("Soil", background->transform());
-  first->transform()->SetPosition({0.0f, -tileHeight, 0.0f});
   AddSprite(first, v.tile, v.backgroundOrder);
+  GameObject* top = GameObject::Create("Surface", background->transform());
+  AddSprite(top, v.topTile, v.backgroundOrder + 1);
+  GameObject* second = GameObject::Create("Soil", background->transform());
+  second->transform()->SetPosition({0.0f, -tileHeight, 0.0f});
+  AddSprite(second, v.tile, v.backgroundOrder);
   cameraManager->backgroundParent = background->transform();
   SpritePtr tile = v.tile;
   int order = v.backgroundOrder;
@@ -159,6 +124,30 @@ void GameScene::Build(engine::Scene&) const {
   auto* joystickManager = managers->AddComponent<Quillmere::QMJoystick::JoystickManager>();
   joystickManager->SetJoystick(joystick);
   joystickManager->SetIsDynamicJoystick(v.dynamic);
+
+  // The run: its spawn point, the trail, the stages and the templates it clones.
+  GameObject* spawn = GameObject::Create("Player Spawn Point");
+  spawn->transform()->SetPosition({v.player.spawnPoint.x, v.player.spawnPoint.y, 0.0f});
+  GameObject* trailObject = GameObject::Create("Trail");
+  auto* line = trailObject->AddComponent<LineRenderer>();
+  line->SetStartWidth(v.trail.width);
+  line->SetEndWidth(v.trail.width);
+  line->SetColor(v.trail.color);
+  line->SetSortingOrder(v.trail.sortingOrder);
+  auto* trail = trailObject->AddComponent<ColonySystem::WayDrawer>();
+  trail->pointDistance = v.trail.pointDistance;
+  trail->lineView = line;
+
+  auto* game = managers->AddComponent<Managers::GameManager>();
+  game->stages = _state->stages;
+  game->topBackground = top;
+  game->checkpointRef = _state->prefabs.Checkpoint();
+  game->playerColonyRef = _state->prefabs.PlayerColony();
+  game->SetWayDrawer(trail);
+  game->SetPlayerSpawnPoint(spawn->transform());
+
+  GameObject* waiting = GameHud::Build(v);
+  managers->AddComponent<LarkspireWaitAgent>()->waitingScreen = waiting;
 }
 
 }  // namespace Tunnelwick::App

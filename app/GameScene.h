@@ -1,14 +1,14 @@
 #pragma once
-// The game scene the app loads, assembled from its scene file (assets/Scenes/Game.json): the
-// camera rig with the main camera and the camera manager, the screen manager, the joystick with
-// its manager, and the endless soil background. Every tunable value comes from the file; a broken
-// file stops start-up with a DataError naming the file and the field.
+// The game scene the app loads, assembled from its scene file (assets/Scenes/Game.json) and the
+// level files it names: the camera rig with the main camera and the camera manager, the managers
+// (screen, joystick, run, configuration, tutorial, start-up gate), the endless soil background,
+// the spawn point and the trail, and the canvas with the screens and the HUD. Every tunable value
+// comes from the files; a broken file stops start-up with a DataError naming the file and the
+// field.
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "engine/core/Color.h"
-#include "engine/core/Vector2Int.h"
 
 namespace engine {
 class Scene;
@@ -31,8 +31,8 @@ class GameScene {
   static constexpr const char* kFile = "Scenes/Game.json";
 
  private:
-  struct Values;
-  std::shared_ptr<const Values> _values;
+  struct State;
+  std::shared_ptr<const State> _state;
 };
 
 }  // namespace Tunnelwick::App

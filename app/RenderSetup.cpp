@@ -10,14 +10,11 @@
 
 namespace Tunnelwick::App {
 
-void RenderSetup::Install(engine::Engine& engine, SDL_Window* window, const std::filesystem::path& assetRoot,
-                          bool software) {
-  std::unique_ptr<engine::RenderDevice> device;
+std::unique_ptr<engine::RenderDevice> RenderSetup::MakeDevice(SDL_Window* window, const std::filesystem::path& assetRoot,
+                                                              bool software) {
   if (window)
-    device = std::make_unique<engine::SdlRenderDevice>(window, assetRoot, engine::SdlRenderDevice::Options{.software = software});
-  else
-    device = std::make_unique<engine::RecordingRenderDevice>();
-  engine.Install(std::make_unique<engine::Renderer>(std::move(device)));
+    return std::make_unique<engine::SdlRenderDevice>(window, assetRoot, engine::SdlRenderDevice::Options{.software = software});
+  return std::make_unique<engine::RecordingRenderDevice>();
 }
 
 bool RenderSetup::SaveScreenshot(engine::Engine& engine, const std::filesystem::path& file) {

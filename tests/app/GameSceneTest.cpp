@@ -15,7 +15,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-#include "support/EngineFixture.h"
+#include "GameSceneFixture.h"
 #include "support/TempDir.h"
 
 using Tunnelwick::App::GameScene;
@@ -24,22 +24,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class GameSceneTest : public testing_support::EngineFixture {
+class GameSceneTest : public testing_support::GameSceneFixture {
  protected:
-  GameSceneTest() {
-    engine().Install(std::make_unique<Display>());
-    input = &engine().Install(std::make_unique<InputSystem>());
-    auto scene = std::make_shared<GameScene>(Tunnelwick::Data::GamePaths::AssetRoot());
-    SceneManager::LoadScene(SceneManager::AddScene("Game", [scene](Scene& s) { scene->Build(s); }));
-    Frame();
-  }
+  GameSceneTest() { LoadGame(); }
   std::vector<SpriteRenderer*> Sprites() {
     std::vector<SpriteRenderer*> out;
     for (GameObject* root : SceneManager::GetActiveScene().GetRootGameObjects())
       for (auto* r : root->GetComponentsInChildren<SpriteRenderer>(true)) out.push_back(r);
     return out;
   }
-  InputSystem* input;
 };
 
 TEST_F(GameSceneTest, TheMainCameraShowsTheReferenceScreenOfWorldUnits) {

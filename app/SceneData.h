@@ -1,0 +1,128 @@
+#pragma once
+// Everything the game scene is built from, read and checked once before the window opens: the
+// scene file (assets/Scenes/Game.json: sprites, camera, background, joystick, colonies, trail,
+// level elements, sounds, screens) and the level files it names (assets/Levels/: the tutorial
+// stage and the stages in cycle order). A broken file stops start-up with a DataError naming the
+// file and the field.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Tunnelwick/Scripts/TuningData/TuningTables.h"
+#include "engine/core/Color.h"
+#include "engine/core/Vector2.h"
+#include "engine/core/Vector2Int.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+class JsonReader;
+}
+
+namespace Tunnelwick::App {
+
+using SpritePtr = std::shared_ptr<const engine::Sprite>;
+
+struct AntValues {
+  float maxSpeed, seekForce, seekRadius, avoidForce, avoidRadius, attackRadius;
+  SpritePtr sprite;
+  float colliderSize;  // side of the box that touches trigger areas, world units
+  engine::Color dustColor, deathColor;
+};
+
+struct ColonyValues {
+  int initialAntCount, antLimit, powerIndicateLimit;
+  float speed, attackRadius;
+  AntValues ant;
+  float labelSize;  // world units of a line
+  engine::Color labelColor;
+};
+
+struct EnemyValues {
+  ColonyValues colony;
+  float seekForce, noticeRadius;
+};
+
+struct PlayerValues {
+  ColonyValues colony;
+  float screenEdgeOffset;
+  engine::Vector2 spawnPoint;
+};
+
+struct TrailValues {
+  float pointDistance, width;
+  engine::Color color;
+  int sortingOrder;
+};
+
+struct FlightValues {
+  SpritePtr sprite;
+  float duration, delay;
+  float hudScale;  // the scale the flight gives the sprite in the HUD, which the world copy starts at
+};
+
+struct ElementValues {
+  SpritePtr food, gate, rock, obstacle, labelFrame, checkpoint, alert, spark;
+  float foodSize, gateWidth, gateHeight, rockSize;  // trigger boxes, world units
+  float labelSize;
+  FlightValues foodReward, goldReward;
+  engine::Color foodEffect, rockEffect, obstacleEffect;
+  int sortingOrder;
+};
+
+// One wave's contents, at local positions (the start line at startY, the level running down).
+struct WaveDef {
+  struct Food { engine::Vector2 at; int value; };
+  struct Gate { engine::Vector2 at; int multiplier; };
+  struct Rock { engine::Vector2 at; int power, gold; bool obstacle; };
+  struct Enemy { engine::Vector2 at; int ants; };
+  std::string name;
+  float startY, endY;
+  std::vector<Food> foods;
+  std::vector<Gate> gates;
+  std::vector<Rock> rocks;
+  std::vector<Enemy> enemies;
+};
+
+struct StageDef {
+  std::string name;
+  std::vector<WaveDef> waves;
+  int bossAnts;
+};
+
+struct ScreenValues {
+  SpritePtr button, buttonBlue, settingsIcon, goldIcon, foodIcon, panel, ribbonVictory, ribbonDefeat, confetti,
+      barBackground, barFill, marker, markerActive, markerBoss, tick, foodBar, foodBarFill, countdownFill, splash;
+  engine::Color textColor, dimColor;
+};
+
+struct SceneData {
+  std::filesystem::path assetRoot;
+  float orthographicSize;
+  engine::Color background;
+  SpritePtr topTile, tile;
+  int backgroundOrder;
+  SpritePtr ring, knob;
+  engine::Vector2Int referenceScreen;
+  float referenceRadius, deadZone, multiplier;
+  bool dynamic;
+  int joystickOrder;
+  PlayerValues player;
+  EnemyValues enemy, boss;
+  TrailValues trail;
+  ElementValues elements;
+  ScreenValues screens;
+  // The sound fields of ConfigManager (read when the scene is built) and the tuning tables.
+  std::shared_ptr<const engine::JsonReader> sounds;
+  std::shared_ptr<const TuningData::TuningTables> tables;
+  StageDef tutorial;
+  std::vector<StageDef> stages;
+
+  // Reads the scene file and the level files under `assetRoot`; throws engine::DataError.
+  static std::shared_ptr<const SceneData> Load(const std::filesystem::path& assetRoot);
+  // One level file; public so that level files can be checked on their own.
+  static StageDef LoadStage(const engine::JsonReader& doc);
+};
+
+}  // namespace Tunnelwick::App

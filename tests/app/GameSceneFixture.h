@@ -1,0 +1,67 @@
+#pragma once
+// The real game scene on a headless engine: every service on its headless backend, the game's
+// systems with a recording renderer on a 1080 x 1920 display, and the scene built from the
+// shipped assets. Touches go in through the input system in screen pixels (y up), so buttons are
+// pressed through the UI event system and the stick is steered as a finger would.
+#include <memory>
+
+#include "Tunnelwick/Scripts/Data/GamePaths.h"
+#include "app/GameScene.h"
+#include "app/GameSystems.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/scene/RectTransform.h"
+#include "support/EngineFixture.h"
+#include "support/HeadlessServices.h"
+
+namespace testing_support {
+
+class GameSceneFixture : public EngineFixture {
+ protected:
+  GameSceneFixture() {
+    auto device = std::make_unique<engine::RecordingRenderDevice>();
+    recorder = device.get();
+    Tunnelwick::App::InstallGameSystems(engine(), {1080, 1920}, std::move(device));
+    input = engine().Find<engine::InputSystem>();
+  }
+
+  // Builds the scene; with `ready` the publisher's SDK reports ready a frame later, which lifts
+  // the waiting screen.
+  void LoadGame(bool ready = true) {
+    auto scene = std::make_shared<Tunnelwick::App::GameScene>(Tunnelwick::Data::GamePaths::AssetRoot());
+    engine::SceneManager::LoadScene(engine::SceneManager::AddScene("Game", [scene](engine::Scene& s) { scene->Build(s); }));
+    Frame();
+    if (ready) {
+      services.publisher->ReportReady();
+      Frame();
+    }
+  }
+
+  // The screen pixel under a world point.
+  static engine::Vector2 ScreenOf(engine::Vector3 world) {
+    engine::Vector3 p = engine::Camera::main()->WorldToScreenPoint(world);
+    return {p.x, p.y};
+  }
+  // The centre of a UI element on the screen.
+  static engine::Vector2 ScreenOf(engine::Transform* element) {
+    engine::Vector3 corners[4];
+    static_cast<engine::RectTransform*>(element)->GetWorldCorners(corners);
+    return ScreenOf((corners[0] + corners[2]) * 0.5f);
+  }
+
+  // Down in one frame, up at the same place in the next: a click through the event system.
+  void Tap(engine::Vector2 pixel, int finger = 0) {
+    input->QueueFingerDown(finger, pixel);
+    Frame();
+    input->QueueFingerUp(finger, pixel);
+    Frame();
+  }
+  void Tap(engine::Transform* element) { Tap(ScreenOf(element)); }
+
+  HeadlessServices services;
+  engine::RecordingRenderDevice* recorder = nullptr;
+  engine::InputSystem* input = nullptr;
+};
+
+}  // namespace testing_support
