@@ -10,7 +10,7 @@
 #include "app/GameSystems.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderDevice.h"
+#include "engine/backends/null/RecordingRenderDevice.h"
 #include "engine/scene/RectTransform.h"
 #include "support/EngineFixture.h"
 #include "support/HeadlessServices.h"
