@@ -1,0 +1,238 @@
+// Plays the real game scene headless over and over with random touches, taps and button presses
+// (each run seeded from --seed and its number), and reports the runs, the frames, the wins, the
+// losses, the runs cut off by --max-frames and every Error line logged. A crash or a sanitizer
+// report ends the process with its own report.
+//
+//   tunnelwick_soak [--runs N] [--seed S] [--max-frames F] [--quiet]
+#include <chrono>
+#include <cmath>
+#include <optional>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Tunnelwick/Scripts/Data/GamePaths.h"
+#include "Tunnelwick/Scripts/Data/PlayerDataHandler.h"
+#include "Tunnelwick/Scripts/Managers/GameManager.h"
+#include "Tunnelwick/Scripts/Managers/UIManager.h"
+#include "Tunnelwick/Scripts/UI/EndGameController.h"
+#include "app/GameScene.h"
+#include "app/GameSystems.h"
+#include "engine/Engine.h"
+#include "engine/audio/SoundManager.h"
+#include "engine/backends/null/RecordingAnalyticsSdk.h"
+#include "engine/backends/null/RecordingAudioDevice.h"
+#include "engine/backends/null/RecordingHapticDevice.h"
+#include "engine/backends/null/RecordingPublisherSdk.h"
+#include "engine/backends/null/RecordingRenderDevice.h"
+#include "engine/backends/sqlite/SqliteKeyValueStore.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/display/DisplaySettings.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/services/Services.h"
+#include "engine/timing/Time.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using namespace engine;
+using Tunnelwick::Managers::GameManager;
+using Tunnelwick::Managers::UIManager;
+
+struct Options {
+  int runs = 100;
+  std::uint32_t seed = 1;
+  long long maxFrames = 20000;  // per run
+  bool quiet = false;
+};
+
+// The soak's own random stream, apart from the game's.
+class Dice {
+ public:
+  explicit Dice(std::uint64_t seed) : _state(seed * 0x9E3779B97F4A7C15ull + 1) {}
+  double Next() {
+    _state ^= _state << 13, _state ^= _state >> 7, _state ^= _state << 17;
+    return static_cast<double>(_state >> 11) * (1.0 / 9007199254740992.0);
+  }
+  bool Chance(double p) { return Next() < p; }
+  float Range(float lo, float hi) { return lo + static_cast<float>(Next()) * (hi - lo); }
+
+ private:
+  std::uint64_t _state;
+};
+
+Vector2 ScreenOf(Transform* element) {
+  Vector3 c[4];
+  static_cast<RectTransform*>(element)->GetWorldCorners(c);
+  Vector3 p = Camera::main()->WorldToScreenPoint((c[0] + c[2]) * 0.5f);
+  return {p.x, p.y};
+}
+
+// One finger that comes and goes: mostly pushing the stick downward, sometimes anywhere, and taps.
+class Monkey {
+ public:
+  Monkey(InputSystem& input, Dice& dice) : _input(input), _dice(dice) {}
+
+  void Step() {
+    if (_tapUp) {
+      _input.QueueFingerUp(1, *_tapUp);
+      _tapUp.reset();
+    } else if (_dice.Chance(0.01)) {
+      Vector2 at{_dice.Range(0, 1080), _dice.Range(0, 1920)};
+      _input.QueueFingerDown(1, at);
+      _tapUp = at;
+    }
+    if (!_down) {
+      if (_dice.Chance(0.08)) {
+        _origin = {_dice.Range(100, 980), _dice.Range(150, 1400)};
+        _input.QueueFingerDown(0, _origin);
+        _down = true;
+        _aim = Aim();
+      }
+      return;
+    }
+    if (_dice.Chance(0.03)) _aim = Aim();
+    if (_dice.Chance(0.01)) {
+      _input.QueueFingerUp(0, _origin + _aim);
+      _down = false;
+      return;
+    }
+    _input.QueueFingerMove(0, _origin + _aim);
+  }
+
+  // Lets go of everything (before a reload).
+  void Release() {
+    if (_down) _input.QueueFingerUp(0, _origin + _aim);
+    if (_tapUp) _input.QueueFingerUp(1, *_tapUp);
+    _down = false;
+    _tapUp.reset();
+  }
+
+ private:
+  Vector2 Aim() {
+    float x = _dice.Range(-1, 1), y = _dice.Chance(0.75) ? _dice.Range(-1, -0.3f) : _dice.Range(-1, 1);
+    float length = _dice.Range(0, 200);
+    float n = std::sqrt(x * x + y * y);
+    return n > 0 ? Vector2{x / n * length, y / n * length} : Vector2{};
+  }
+
+  InputSystem& _input;
+  Dice& _dice;
+  bool _down = false;
+  Vector2 _origin{}, _aim{};
+  std::optional<Vector2> _tapUp;
+};
+
+int Usage() {
+  std::cerr << "usage: tunnelwick_soak [--runs N] [--seed S] [--max-frames F] [--quiet]\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    if (a == "--runs" || a == "--seed" || a == "--max-frames") {
+      const char* v = next();
+      if (!v) return Usage();
+      long long n = std::atoll(v);
+      if (n <= 0) return Usage();
+      if (a == "--runs") o.runs = static_cast<int>(n);
+      else if (a == "--seed") o.seed = static_cast<std::uint32_t>(n);
+      else o.maxFrames = n;
+    } else if (a == "--quiet") {
+      o.quiet = true;
+    } else {
+      return Usage();
+    }
+  }
+
+  long long errors = 0;
+  std::vector<std::string> firstErrors;
+  Log::SetSink([&](LogLevel level, std::string_view text) {
+    if (level != LogLevel::Error) return;
+    ++errors;
+    if (firstErrors.size() < 20) firstErrors.emplace_back(text);
+  });
+
+  Services::Clear();
+  auto& store = Services::Install<KeyValueStore>(SqliteKeyValueStore::OpenInMemory());
+  Services::Install<SoundManager>(std::make_unique<SoundManager>(std::make_unique<RecordingAudioDevice>(), store));
+  Services::Install<Haptics>(std::make_unique<Haptics>(std::make_unique<RecordingHapticDevice>()));
+  auto calls = MakeSdkCallLog();
+  auto& publisher = static_cast<RecordingPublisherSdk&>(Services::Install<PublisherSdk>(std::make_unique<RecordingPublisherSdk>(calls)));
+  Services::Install<AnalyticsSdk>(std::make_unique<RecordingAnalyticsSdk>(calls));
+  Services::Install<DisplaySettings>(std::make_unique<DisplaySettings>());
+
+  auto engine = std::make_unique<Engine>(EngineConfig{.manualClock = true});
+  Tunnelwick::App::InstallGameSystems(*engine, {1080, 1920}, std::make_unique<RecordingRenderDevice>());
+  auto& input = *engine->Find<InputSystem>();
+  auto scene = std::make_shared<Tunnelwick::App::GameScene>(Tunnelwick::Data::GamePaths::AssetRoot());
+  SceneManager::LoadScene(SceneManager::AddScene("Game", [scene](Scene& s) { scene->Build(s); }));
+  constexpr float kFrame = 1.0f / 60.0f;
+  engine->Tick(kFrame);
+  publisher.ReportReady();
+
+  long long frames = 0, wins = 0, losses = 0, cutOff = 0;
+  auto started = std::chrono::steady_clock::now();
+  for (int run = 0; run < o.runs; ++run) {
+    Random::InitState(o.seed * 100003u + static_cast<std::uint32_t>(run));
+    Dice dice(o.seed * 1000003ull + static_cast<std::uint64_t>(run));
+    Monkey monkey(input, dice);
+    bool ended = false;
+    long long runFrames = 0;
+    // Until the end screen shows, then until its continue button (or a tap on it) reloads.
+    for (; runFrames < o.maxFrames; ++runFrames) {
+      GameManager* game = GameManager::Instance();
+      UIManager* ui = UIManager::Instance();
+      if (game && ui) {
+        if (!ended && game->GameState() == GameManager::State::End) {
+          ended = true;
+          std::string title = ui->endGameController->victoryText->text();
+          (title == "Victory!" ? wins : losses) += 1;
+        }
+        if (game->GameState() == GameManager::State::NotStarted && ended) break;  // reloaded
+        if (ui->startButton && ui->startButton->gameObject()->activeInHierarchy() && dice.Chance(0.02))
+          input.QueueFingerDown(2, ScreenOf(ui->startButton->transform())), engine->Tick(kFrame),
+              input.QueueFingerUp(2, ScreenOf(ui->startButton->transform()));
+        if (ended && ui->endGameController->continueButton && dice.Chance(0.02))
+          input.QueueFingerDown(2, ScreenOf(ui->endGameController->continueButton->transform())), engine->Tick(kFrame),
+              input.QueueFingerUp(2, ScreenOf(ui->endGameController->continueButton->transform()));
+      }
+      monkey.Step();
+      engine->Tick(kFrame);
+    }
+    frames += runFrames;
+    if (runFrames >= o.maxFrames) {
+      ++cutOff;
+      monkey.Release();
+      engine->Tick(kFrame);
+      Time::SetTimeScale(1.0f);
+      SceneManager::LoadScene(0);
+      engine->Tick(kFrame);
+    }
+    if (!o.quiet && (run + 1) % 10 == 0)
+      std::cout << "runs " << run + 1 << "  wins " << wins << "  losses " << losses << "  cut off " << cutOff
+                << "  stage " << Tunnelwick::Data::PlayerDataHandler::Progression().x << "  errors " << errors << std::endl;
+  }
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  engine.reset();
+  Services::Clear();
+
+  std::cout << "runs " << o.runs << "\nframes " << frames << "\nwins " << wins << "\nlosses " << losses
+            << "\ncut off " << cutOff << "\nerrors " << errors << "\nseconds " << seconds << "\n";
+  for (const std::string& e : firstErrors) std::cout << "error: " << e << "\n";
+  return errors == 0 ? 0 : 1;
+}
