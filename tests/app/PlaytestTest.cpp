@@ -1,0 +1,154 @@
+// The game played headless through its own screens: the start button pressed through the UI
+// event system, a finger on the stick steering the colony toward what lies ahead, and the saved
+// keys read after each run. The first run, on a fresh save, plays the tutorial stage through its
+// checkpoints; the next one charges into obstacles and enemies until the colony is lost; the
+// continue button reloads the scene into the next run each time.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "GameSceneFixture.h"
+#include "Tunnelwick/Scripts/ColonySystem/EnemyColony.h"
+#include "Tunnelwick/Scripts/ColonySystem/PlayerColony.h"
+#include "Tunnelwick/Scripts/Data/PlayerDataHandler.h"
+#include "Tunnelwick/Scripts/Elements/Food.h"
+#include "Tunnelwick/Scripts/Elements/Rock.h"
+#include "Tunnelwick/Scripts/Level/Wave.h"
+#include "Tunnelwick/Scripts/Managers/GameManager.h"
+#include "Tunnelwick/Scripts/Managers/UIManager.h"
+#include "Tunnelwick/Scripts/UI/EndGameController.h"
+#include "engine/core/Random.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+using Tunnelwick::ColonySystem::EnemyColony;
+using Tunnelwick::ColonySystem::PlayerColony;
+using Tunnelwick::Data::PlayerDataHandler;
+using Tunnelwick::Managers::GameManager;
+using Tunnelwick::Managers::UIManager;
+
+namespace {
+
+enum class Policy { Collect, Charge };
+
+class PlaytestTest : public testing_support::GameSceneFixture {
+ protected:
+  PlaytestTest() {
+    Random::InitState(20261227);
+    LoadGame();
+  }
+
+  static GameManager* Game() { return GameManager::Instance(); }
+  static UIManager* Ui() { return UIManager::Instance(); }
+
+  // Where the colony should head: with Collect the nearest food or ordinary rock ahead, keeping
+  // clear of obstacles; with Charge the nearest obstacle or enemy colony. Otherwise straight down;
+  // during the boss fight, the boss.
+  static Vector2 Goal(const PlayerColony& colony, Policy policy) {
+    Vector2 c = colony.Center();
+    std::optional<Vector2> best;
+    float bestDistance = std::numeric_limits<float>::max();
+    auto consider = [&](Vector2 p) {
+      if (p.y > c.y + 0.5f || p.y < c.y - 9.0f) return;
+      float d = (p - c).magnitude();
+      if (d < bestDistance) bestDistance = d, best = p;
+    };
+    for (GameManager* g = Game(); Tunnelwick::Level::Wave* wave : {g->PreviousWave(), g->CurrentWave()}) {
+      if (!wave) continue;
+      if (policy == Policy::Collect) {
+        for (const auto& food : wave->foods)
+          if (food) consider(food->transform()->position());
+        for (const auto& rock : wave->rocks)
+          if (rock && !rock->isObstacle) consider(rock->transform()->position());
+      } else {
+        for (const auto& rock : wave->rocks)
+          if (rock && rock->isObstacle) consider(rock->transform()->position());
+        for (const auto& enemy : wave->enemies)
+          if (enemy) consider(enemy->Center());
+      }
+    }
+    if (EnemyColony* boss = Game()->CurrentBoss()) return boss->Center();
+    return best ? *best : c + Vector2{0.0f, -5.0f};
+  }
+
+  // Steers for `frames` frames (or until the run ends) with a finger held on the stick.
+  void Play(Policy policy, int frames) {
+    const Vector2 origin{540, 700};
+    input->QueueFingerDown(0, origin);
+    Frame();
+    for (int i = 0; i < frames && Game()->GameState() != GameManager::State::End; ++i) {
+      PlayerColony* colony = Game()->PlayerColony();
+      if (!colony) break;
+      Vector2 to = Goal(*colony, policy) - colony->Center();
+      float length = to.magnitude();
+      Vector2 push = length > 1e-3f ? to * (140.0f / length) : Vector2{0, -140};
+      input->QueueFingerMove(0, origin + push);
+      Frame();
+    }
+    input->QueueFingerUp(0, origin);
+    Frame();
+  }
+
+  void PressStart() { Tap(Ui()->startButton->transform()); }
+  void PressContinue() { Tap(Ui()->endGameController->continueButton->transform()); }
+  std::string EndTitle() { return Ui()->endGameController->victoryText->text(); }
+};
+
+TEST_F(PlaytestTest, ARunReachesACheckpointAndALaterOneIsLost) {
+  ASSERT_EQ(Game()->GameState(), GameManager::State::NotStarted);
+  PressStart();
+  ASSERT_EQ(Game()->GameState(), GameManager::State::Playing);
+  ASSERT_NE(Game()->PlayerColony(), nullptr);
+
+  // The first run: the tutorial, collecting on the way, until the first checkpoint is passed.
+  int frames = 0;
+  while (PlayerDataHandler::Progression().y == 1 && frames < 60 * 60) {
+    Play(Policy::Collect, 60);
+    frames += 60;
+  }
+  EXPECT_EQ(PlayerDataHandler::Progression(), (Vector2Int{1, 2}));
+  EXPECT_EQ(PlayerDataHandler::ProgressionWave(), 1);
+  EXPECT_NEAR(PlayerDataHandler::Difficulty(), 1.1f, 1e-5f);
+  EXPECT_EQ(PlayerDataHandler::LoseCounter(), 0);
+  EXPECT_EQ(PlayerDataHandler::Gold(), Game()->collectedGold);
+
+  // On to the end of the stage, then continue.
+  for (frames = 0; Game()->GameState() != GameManager::State::End && frames < 60 * 240; frames += 60)
+    Play(Policy::Collect, 60);
+  ASSERT_EQ(Game()->GameState(), GameManager::State::End);
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  bool won = EndTitle() == "Victory!";
+  int gold = PlayerDataHandler::Gold();
+  if (won) {
+    EXPECT_EQ(PlayerDataHandler::Progression(), (Vector2Int{1, 1}));
+    EXPECT_TRUE(PlayerDataHandler::IsFirstPlayTutorialDone());
+    EXPECT_NEAR(PlayerDataHandler::Difficulty(), 1.5f, 1e-5f);
+  }
+  PressContinue();
+  Frame();
+  ASSERT_EQ(Game()->GameState(), GameManager::State::NotStarted);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  ASSERT_TRUE(won) << "the tutorial was lost: " << EndTitle();
+
+  // The next run: stage 1 proper, charging into what hurts until the colony is gone.
+  PressStart();
+  ASSERT_EQ(Game()->GameState(), GameManager::State::Playing);
+  for (frames = 0; Game()->GameState() != GameManager::State::End && frames < 60 * 240; frames += 60)
+    Play(Policy::Charge, 60);
+  ASSERT_EQ(Game()->GameState(), GameManager::State::End);
+  EXPECT_EQ(EndTitle(), "Defeat!");
+  Vector2Int lostAt = PlayerDataHandler::Progression();
+  EXPECT_EQ(lostAt.x, 1);
+  EXPECT_EQ(PlayerDataHandler::LoseCounter(), 1);
+  EXPECT_EQ(PlayerDataHandler::Gold(), gold + Game()->collectedGold);
+  EXPECT_NEAR(PlayerDataHandler::Difficulty(), 1.5f + 0.1f * static_cast<float>(lostAt.y - 1) - 0.1f, 1e-5f);
+  PressContinue();
+  Frame();
+  EXPECT_EQ(Game()->GameState(), GameManager::State::NotStarted);
+  EXPECT_EQ(PlayerDataHandler::Progression(), lostAt);
+  EXPECT_EQ(Game()->CurrentCheckpoint() != nullptr, lostAt.y != 1) << "the resume marker";
+}
+
+}  // namespace
