@@ -1,0 +1,145 @@
+// A whole frame of a run in progress: the real game scene on stage 1, the colony steered down by
+// a finger on the stick with two waves placed, the trail, the enemies and the HUD, drawn at
+// 1080 x 1920 through SDL's software renderer on the offscreen video driver. Reported: the median,
+// the 90th percentile and the worst of 600 frames in milliseconds, and the ants and draws of the
+// last frame.
+#include <benchmark/benchmark.h>
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "Tunnelwick/Scripts/ColonySystem/PlayerColony.h"
+#include "Tunnelwick/Scripts/Data/GamePaths.h"
+#include "Tunnelwick/Scripts/Data/PlayerDataHandler.h"
+#include "Tunnelwick/Scripts/Managers/GameManager.h"
+#include "Tunnelwick/Scripts/Managers/UIManager.h"
+#include "app/GameScene.h"
+#include "app/GameSystems.h"
+#include "engine/Engine.h"
+#include "engine/audio/SoundManager.h"
+#include "engine/backends/null/RecordingAnalyticsSdk.h"
+#include "engine/backends/null/RecordingAudioDevice.h"
+#include "engine/backends/null/RecordingHapticDevice.h"
+#include "engine/backends/null/RecordingPublisherSdk.h"
+#include "engine/backends/sdl/SdlRenderDevice.h"
+#include "engine/backends/sqlite/SqliteKeyValueStore.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/display/DisplaySettings.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/services/Services.h"
+
+namespace {
+
+using namespace engine;
+using Tunnelwick::Managers::GameManager;
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kWidth = 1080, kHeight = 1920;
+
+Vector2 ScreenOf(Transform* element) {
+  Vector3 c[4];
+  static_cast<RectTransform*>(element)->GetWorldCorners(c);
+  Vector3 p = Camera::main()->WorldToScreenPoint((c[0] + c[2]) * 0.5f);
+  return {p.x, p.y};
+}
+
+void BM_RunFrame(benchmark::State& state) {
+  Log::SetSink([](LogLevel, std::string_view) {});
+  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  ::setenv("SDL_RENDER_DRIVER", "software", 1);
+  ::setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    state.SkipWithError(SDL_GetError());
+    return;
+  }
+  SDL_Window* window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
+  std::filesystem::path assets = Tunnelwick::Data::GamePaths::AssetRoot();
+
+  std::vector<double> ms;
+  std::size_t drawn = 0, ants = 0;
+  int waves = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ms.clear();
+    {
+      Services::Clear();
+      auto& store = Services::Install<KeyValueStore>(SqliteKeyValueStore::OpenInMemory());
+      Services::Install<SoundManager>(std::make_unique<SoundManager>(std::make_unique<RecordingAudioDevice>(), store));
+      Services::Install<Haptics>(std::make_unique<Haptics>(std::make_unique<RecordingHapticDevice>()));
+      auto calls = MakeSdkCallLog();
+      auto& publisher =
+          static_cast<RecordingPublisherSdk&>(Services::Install<PublisherSdk>(std::make_unique<RecordingPublisherSdk>(calls)));
+      Services::Install<AnalyticsSdk>(std::make_unique<RecordingAnalyticsSdk>(calls));
+      Services::Install<DisplaySettings>(std::make_unique<DisplaySettings>());
+      Tunnelwick::Data::PlayerDataHandler::SetIsFirstPlayTutorialDone(true);
+      Random::InitState(7);
+
+      Engine e(EngineConfig{.manualClock = true});
+      Tunnelwick::App::InstallGameSystems(
+          e, {kWidth, kHeight}, std::make_unique<SdlRenderDevice>(window, assets, SdlRenderDevice::Options{.software = true}));
+      auto& input = *e.Find<InputSystem>();
+      auto scene = std::make_shared<Tunnelwick::App::GameScene>(assets);
+      SceneManager::LoadScene(SceneManager::AddScene("Game", [scene](Scene& s) { scene->Build(s); }));
+      e.Tick(kFrame);
+      publisher.ReportReady();
+      e.Tick(kFrame);
+      Vector2 start = ScreenOf(Tunnelwick::Managers::UIManager::Instance()->startButton->transform());
+      input.QueueFingerDown(0, start);
+      e.Tick(kFrame);
+      input.QueueFingerUp(0, start);
+      e.Tick(kFrame);
+
+      // Down the level until a second wave is placed, swaying so the trail bends.
+      const Vector2 origin{540, 700};
+      input.QueueFingerDown(0, origin);
+      int f = 0;
+      auto steer = [&] {
+        float sway = static_cast<float>((f / 45) % 2 == 0 ? 90 : -90);
+        input.QueueFingerMove(0, origin + Vector2{sway, -120});
+        ++f;
+      };
+      GameManager* game = GameManager::Instance();
+      while (f < 60 * 60 && game->GameState() == GameManager::State::Playing && !game->PreviousWave()) {
+        steer();
+        e.Tick(kFrame);
+      }
+      state.ResumeTiming();
+      for (int i = 0; i < 600; ++i) {
+        steer();
+        auto t0 = std::chrono::steady_clock::now();
+        e.Tick(kFrame);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      }
+      state.PauseTiming();
+      drawn = e.Find<Renderer>()->drawnLastFrame();
+      auto* colony = game->PlayerColony();
+      ants = colony ? colony->Ants().Count() : 0;
+      waves = (game->CurrentWave() ? 1 : 0) + (game->PreviousWave() ? 1 : 0);
+    }
+    Services::Clear();
+    state.ResumeTiming();
+  }
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
+  state.counters["worst_ms"] = ms.back();
+  state.counters["drawn"] = static_cast<double>(drawn);
+  state.counters["ants"] = static_cast<double>(ants);
+  state.counters["waves"] = waves;
+}
+BENCHMARK(BM_RunFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
