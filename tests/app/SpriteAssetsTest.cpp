@@ -1,11 +1,14 @@
 // The rendered sprites as the game relies on them: small files with their SVG sources beside
-// them, background tiles that stack without a seam, joystick parts with transparent corners.
+// them, background tiles that stack without a seam, pictures drawn over the game with transparent
+// corners, full-screen pictures opaque, and stretchable sprites that stay undistorted when stretched.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "Tunnelwick/Scripts/Data/GamePaths.h"
 
@@ -28,7 +31,17 @@ std::vector<Uint32> Row(const SDL_Surface& s, int y) {
   return {row, row + s.w};
 }
 
+std::vector<Uint32> Column(const SDL_Surface& s, int x) {
+  std::vector<Uint32> column;
+  for (int y = 0; y < s.h; ++y) column.push_back(Row(s, y)[static_cast<std::size_t>(x)]);
+  return column;
+}
+
 Uint8 Alpha(const SDL_Surface& s, int x, int y) { return reinterpret_cast<const Uint8*>(&Row(s, y)[static_cast<std::size_t>(x)])[3]; }
+
+// Pictures that fill the screen or its width; every other sprite is drawn over the game.
+const std::set<std::string> kFullBleed = {"Background/Soil.png", "Background/SoilTop.png", "UI/Splash.png",
+                                          "Elements/Checkpoint.png"};
 
 TEST(SpriteAssetsTest, EverySpriteIsSmallAndHasItsSvgSource) {
   int count = 0;
@@ -66,5 +79,58 @@ TEST(SpriteAssetsTest, JoystickPartsAreRoundWithTransparentCorners) {
     EXPECT_GT(Alpha(*s, s->w / 2, s->h / 2), 0);
   }
 }
+
+TEST(SpriteAssetsTest, SpritesDrawnOverTheGameHaveTransparentCornersAndAVisibleMiddle) {
+  int count = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(Sprites())) {
+    std::string relative = fs::relative(entry.path(), Sprites()).generic_string();
+    if (entry.path().extension() != ".png" || relative.starts_with("Source/") || kFullBleed.contains(relative)) continue;
+    ++count;
+    SCOPED_TRACE(relative);
+    Surface s = LoadRgba(entry.path());
+    ASSERT_TRUE(s) << IMG_GetError();
+    for (auto [x, y] : {std::pair{0, 0}, {s->w - 1, 0}, {0, s->h - 1}, {s->w - 1, s->h - 1}}) EXPECT_EQ(Alpha(*s, x, y), 0);
+    EXPECT_GT(Alpha(*s, s->w / 2, s->h / 2), 0);
+  }
+  EXPECT_GE(count, 30);
+}
+
+TEST(SpriteAssetsTest, SplashScreenIsOpaqueEverywhere) {
+  Surface s = LoadRgba(Sprites() / "UI/Splash.png");
+  ASSERT_TRUE(s) << IMG_GetError();
+  int translucent = 0;
+  for (int y = 0; y < s->h; ++y)
+    for (Uint32 pixel : Row(*s, y)) translucent += reinterpret_cast<const Uint8*>(&pixel)[3] != 255;
+  EXPECT_EQ(translucent, 0);
+}
+
+// A sprite stretched along an axis keeps its look only if every slice between its borders on that
+// axis is the same: nine-slice panels on both axes, bars along their length. 0: not stretched.
+struct Stretchable {
+  const char* name;
+  int borderX;
+  int borderY;
+};
+
+class StretchableSpriteTest : public testing::TestWithParam<Stretchable> {};
+
+TEST_P(StretchableSpriteTest, IsUniformBetweenItsBorders) {
+  Surface s = LoadRgba(Sprites() / GetParam().name);
+  ASSERT_TRUE(s) << IMG_GetError();
+  if (int b = GetParam().borderX; b > 0) {
+    for (int x = b; x < s->w - b; ++x) ASSERT_EQ(Column(*s, x), Column(*s, b)) << "column " << x;
+  }
+  if (int b = GetParam().borderY; b > 0) {
+    for (int y = b; y < s->h - b; ++y) ASSERT_EQ(Row(*s, y), Row(*s, b)) << "row " << y;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sprites, StretchableSpriteTest,
+                         testing::Values(Stretchable{"UI/Button.png", 40, 40}, Stretchable{"UI/ButtonBlue.png", 40, 40},
+                                         Stretchable{"UI/Panel.png", 48, 48}, Stretchable{"UI/BarBackground.png", 0, 32},
+                                         Stretchable{"UI/BarFill.png", 0, 32}, Stretchable{"UI/FoodBar.png", 24, 0},
+                                         Stretchable{"UI/FoodBarFill.png", 24, 0},
+                                         Stretchable{"UI/CountdownFill.png", 24, 0}),
+                         [](const testing::TestParamInfo<Stretchable>& info) { return fs::path(info.param.name).stem().string(); });
 
 }  // namespace
