@@ -9,6 +9,7 @@
 #include "Quillmere/QMScreenManager/Scripts/ScreenManager.h"
 #include "Tunnelwick/Scripts/Data/GamePaths.h"
 #include "Tunnelwick/Scripts/Managers/CameraManager.h"
+#include "Tunnelwick/Scripts/Managers/UIManager.h"
 #include "app/GameScene.h"
 #include "engine/assets/DataError.h"
 #include "engine/display/Display.h"
@@ -57,7 +58,7 @@ TEST_F(GameSceneTest, EverySpriteTextureIsThereAndTheSizeItsSpriteSays) {
   }
 }
 
-TEST_F(GameSceneTest, TheStickTravelsWithTheRigAndShowsUnderAFinger) {
+TEST_F(GameSceneTest, TheStickTravelsWithTheRigAndShowsUnderAFingerOnceARunStarts) {
   auto* joystick = Quillmere::QMJoystick::JoystickManager::Instance()->Joystick();
   ASSERT_NE(joystick, nullptr);
   auto* rig = engine::FindObjectOfType<Tunnelwick::Managers::CameraManager>();
@@ -65,7 +66,14 @@ TEST_F(GameSceneTest, TheStickTravelsWithTheRigAndShowsUnderAFinger) {
   EXPECT_FALSE(joystick->gameObject()->activeSelf());
   int shows = 0;
   joystick->OnJoystickShow += [&] { ++shows; };
-  input->QueueFingerDown(1, {540, 400});
+  // Locked on the main screen.
+  input->QueueFingerDown(1, {540, 900});
+  Frame();
+  input->QueueFingerUp(1, {540, 900});
+  Frame();
+  EXPECT_EQ(shows, 0);
+  Tap(Tunnelwick::Managers::UIManager::Instance()->startButton->transform());
+  input->QueueFingerDown(1, {540, 900});
   Frame();
   EXPECT_EQ(shows, 1);
   EXPECT_TRUE(joystick->gameObject()->activeSelf());
