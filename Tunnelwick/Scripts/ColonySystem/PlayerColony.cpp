@@ -188,7 +188,7 @@ void PlayerColony::ShowFood(int need) const {
 }
 
 void PlayerColony::RemoveAnt(Ant* ant) {
-  if (!ant) return;
+  if (!ant) return;  // no ant, no loss to sound
   Colony::RemoveAnt(ant);
   CheckCollectFood();
   if (ConfigManager* config = ConfigManager::Instance()) {
