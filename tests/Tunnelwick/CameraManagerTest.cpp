@@ -87,6 +87,12 @@ class CameraManagerTest : public testing_support::EngineFixture {
     colony->SetInitialAntCount(0);
     colony->SetPhysicsBody(body);
     game->SetPlayerColony(colony);
+    // Its start step makes the view follow it one frame later; the test's own Follow comes after
+    // that. The background is held off meanwhile, so that these frames lay no tile.
+    float lastBackgroundY = camera->LastBackgroundY();
+    camera->SetLastBackgroundY(-1e6f);
+    Frames(2);
+    camera->SetLastBackgroundY(lastBackgroundY);
     return colony;
   }
   // A colony moves while its body has a velocity.
@@ -242,6 +248,7 @@ TEST_F(CameraManagerTest, WithoutAMovingPlayerColonyTheViewDoesNotCreep) {
   Frames(30);
   EXPECT_EQ(ViewY(), 0.0f);
   PlayerColony* colony = SpawnColony({0, 0, 0});
+  camera->Follow(target->transform(), 3.0f);
   SetMoving(colony, true);
   Frame();
   EXPECT_LT(ViewY(), 0.0f);

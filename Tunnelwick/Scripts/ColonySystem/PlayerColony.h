@@ -5,6 +5,7 @@
 // AttackRadius, extends the trail, converts collected meals into ants (one per 0.2 s of game time,
 // paid before the wait), plays a sound and a haptic pulse for every ant it loses, and ends the run
 // as a loss when it is wiped.
+#include "Quillmere/QMJoystick/Scripts/Controllers/Joystick.h"
 #include "Tunnelwick/Scripts/ColonySystem/Colony.h"
 #include "engine/core/Event.h"
 #include "engine/core/Vector2.h"
@@ -35,7 +36,8 @@ class PlayerColony : public Colony {
 
   void CollectFood(int foodValue);
   // Refreshes the food bar and text and hatches an ant for every batch of meals the production
-  // table asks for; returns at once. A need of 0 or less hatches nothing.
+  // table asks for, each paid at once and hatched 0.2 s of game time later; returns at once. A
+  // need of 0 or less hatches nothing and shows an empty bar.
   engine::FireAndForget CheckCollectFood();
 
   void RemoveAnt(Ant* ant) override;
@@ -52,10 +54,13 @@ class PlayerColony : public Colony {
 
  private:
   void DetachJoystick();
-  // The food bar and text for `need` meals per ant.
+  // Meals per new ant at the visible count; 0 without a ConfigManager.
+  int Need() const;
+  // The food bar and text for `need` meals per ant; nothing without the HUD's auto-feed.
   void ShowFood(int need) const;
 
-  // The joystick handlers added by the start step; removed on wipe and destroy.
+  // The stick the start step attached to, and its handlers; removed on wipe and destroy.
+  engine::Ref<Quillmere::QMJoystick::Joystick> _joystick;
   engine::CallbackToken _moveToken{};
   engine::CallbackToken _hideToken{};
 };

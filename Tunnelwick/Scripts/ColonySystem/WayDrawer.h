@@ -13,7 +13,8 @@ namespace Tunnelwick::ColonySystem {
 
 class WayDrawer : public engine::Behaviour {
  public:
-  // Least distance (on x or on y) between the last fixed point and the tip before the tip is fixed.
+  // Distance in the (x, y) plane between the last fixed point and the tip beyond which the tip is
+  // fixed.
   float pointDistance = 0.1f;
   // The trail; set in the scene.
   engine::Ref<engine::LineRenderer> lineView;
@@ -21,7 +22,7 @@ class WayDrawer : public engine::Behaviour {
   // Called by the player colony each late frame with its label's position.
   void TryAddPoint(engine::Vector2 point);
   // Appends a point and makes `point` the last fixed one (the new tip stays where the line puts a
-  // new point until the next TryAddPoint).
+  // new point until the next TryAddPoint). On an empty line `point` becomes the only point.
   void AddPoint(engine::Vector2 point);
   // Keeps the points, tip included, whose (x, y) does not satisfy `condition`, in their order.
   void RemovePointsByCondition(const std::function<bool(engine::Vector2)>& condition);

@@ -27,8 +27,10 @@ class EnemyColonyTest : public ColonyFixture {
  protected:
   EnemyColonyTest() { game = engine::GameObject::Create("Game")->AddComponent<GameManager>(); }
 
+  // The ants are added at once: the player's own start ants pop in one by one over several frames.
   PlayerColony* MakePlayer(Vector2 at, int ants = 0) {
-    auto* p = MakeColony<PlayerColony>({.name = "player", .position = {at.x, at.y, 0}, .initialAntCount = ants}, kStill);
+    auto* p = MakeColony<PlayerColony>({.name = "player", .position = {at.x, at.y, 0}}, kStill);
+    p->AddAnt(ants);
     game->SetPlayerColony(p);
     return p;
   }
