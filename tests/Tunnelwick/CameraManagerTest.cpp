@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "support/EngineFixture.h"
+#include "support/HeadlessServices.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -100,6 +101,7 @@ class CameraManagerTest : public testing_support::EngineFixture {
     colony->PhysicsBody()->SetVelocity(moving ? engine::Vector2{0.0f, -1e-4f} : engine::Vector2{});
   }
 
+  testing_support::HeadlessServices services;  // the run manager's start step reads the saved keys
   CameraManager* camera = nullptr;
   GameManager* game = nullptr;
   engine::Transform* background = nullptr;

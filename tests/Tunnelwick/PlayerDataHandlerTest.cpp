@@ -173,6 +173,46 @@ TEST_F(PlayerDataHandlerTest, ConvenienceOperationsEachChangeOneKey) {
   EXPECT_EQ(PlayerDataHandler::LoseCounter(), 0);
 }
 
+TEST_F(PlayerDataHandlerTest, SavedValuesBelowWhatARunCanUseReadAsTheLeastUsableWithoutRewritingTheStore) {
+  struct Case {
+    const char* key;
+    int stored;
+    int (*read)();
+    int expected;
+  };
+  const Case cases[] = {
+      {"Stage", 0, [] { return PlayerDataHandler::Progression().x; }, 1},
+      {"Stage", -5, [] { return PlayerDataHandler::Progression().x; }, 1},
+      {"Wave", 0, [] { return PlayerDataHandler::Progression().y; }, 1},
+      {"Wave", -2, [] { return PlayerDataHandler::Progression().y; }, 1},
+      {"WaveIndex", -3, &PlayerDataHandler::ProgressionWave, -1},
+      {"WaveIndex", -1, &PlayerDataHandler::ProgressionWave, -1},
+      {"AntCountLevel", -1, &PlayerDataHandler::AntCountLevel, 0},
+      {"MealProductionLevel", -2, &PlayerDataHandler::MealProductionLevel, 0},
+      {"GoldMultiplierLevel", -3, &PlayerDataHandler::GoldMultiplierLevel, 0},
+      {"MealMultiplierLevel", -4, &PlayerDataHandler::MealMultiplierLevel, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
+    services.store->SetInt(c.key, c.stored);
+    EXPECT_EQ(c.read(), c.expected);
+    EXPECT_EQ(services.store->GetInt(c.key, 99), c.stored);
+    services.store->SetInt(c.key, c.expected);
+  }
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "saved Stage 0"));
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 9u);
+}
+
+TEST_F(PlayerDataHandlerTest, AStageAdvancedFromADamagedSaveStartsFromStageOne) {
+  services.store->SetInt("Stage", -4);
+  services.store->SetInt("Wave", 0);
+  PlayerDataHandler::SetIsFirstPlayTutorialDone(true);
+  PlayerDataHandler::UpdateCheckpoint(false);
+  EXPECT_EQ(PlayerDataHandler::Progression(), (Vector2Int{1, 2}));
+  PlayerDataHandler::UpdateCheckpoint(true);
+  EXPECT_EQ(PlayerDataHandler::Progression(), (Vector2Int{2, 1}));
+}
+
 // One launch of the game on a save file: the services are built on it and torn down at the end,
 // as the app does at start-up and exit.
 class Launch {

@@ -1,10 +1,13 @@
 #include "Tunnelwick/Scripts/Data/PlayerDataHandler.h"
 
+#include <string>
+
 #include "Quillmere/QMHelpers/Extensions/BoolExtensions.h"
 #include "Quillmere/QMHelpers/Extensions/IntegerExtensions.h"
 #include "Tunnelwick/Scripts/Data/SaturatingMath.h"
 #include "Tunnelwick/Scripts/Managers/GameManager.h"
 #include "Tunnelwick/Scripts/Managers/UIManager.h"
+#include "engine/core/Log.h"
 #include "engine/services/Services.h"
 #include "engine/storage/KeyValueStore.h"
 
@@ -17,6 +20,16 @@ using Quillmere::QMHelpers::Extensions::IntegerExtensions;
 engine::KeyValueStore& Store() { return engine::Services::Get<engine::KeyValueStore>(); }
 
 int ReadInt(const char* key, int defaultValue) { return Store().GetInt(key, defaultValue); }
+
+// An older or damaged save may hold a value no run can use; it reads as the nearest usable one.
+// The store keeps what it holds until the key is next written.
+int ReadAtLeast(const char* key, int defaultValue, int least) {
+  int value = ReadInt(key, defaultValue);
+  if (value >= least) return value;
+  engine::Log::Warning(std::string("PlayerDataHandler: saved ") + key + " " + std::to_string(value) + " is below " +
+                       std::to_string(least) + "; read as " + std::to_string(least));
+  return least;
+}
 void WriteInt(const char* key, int value) { Store().SetInt(key, value); }
 
 }  // namespace
@@ -28,18 +41,18 @@ void PlayerDataHandler::SetGold(int gold) {
   if (auto* ui = Managers::UIManager::Instance()) ui->UpdateGoldText(Gold());
 }
 
-int PlayerDataHandler::AntCountLevel() { return ReadInt(kAntCountLevel, 0); }
+int PlayerDataHandler::AntCountLevel() { return ReadAtLeast(kAntCountLevel, 0, 0); }
 void PlayerDataHandler::SetAntCountLevel(int level) { WriteInt(kAntCountLevel, level); }
-int PlayerDataHandler::MealProductionLevel() { return ReadInt(kMealProductionLevel, 0); }
+int PlayerDataHandler::MealProductionLevel() { return ReadAtLeast(kMealProductionLevel, 0, 0); }
 void PlayerDataHandler::SetMealProductionLevel(int level) { WriteInt(kMealProductionLevel, level); }
-int PlayerDataHandler::GoldMultiplierLevel() { return ReadInt(kGoldMultiplierLevel, 0); }
+int PlayerDataHandler::GoldMultiplierLevel() { return ReadAtLeast(kGoldMultiplierLevel, 0, 0); }
 void PlayerDataHandler::SetGoldMultiplierLevel(int level) { WriteInt(kGoldMultiplierLevel, level); }
-int PlayerDataHandler::MealMultiplierLevel() { return ReadInt(kMealMultiplierLevel, 0); }
+int PlayerDataHandler::MealMultiplierLevel() { return ReadAtLeast(kMealMultiplierLevel, 0, 0); }
 void PlayerDataHandler::SetMealMultiplierLevel(int level) { WriteInt(kMealMultiplierLevel, level); }
 
 engine::Vector2Int PlayerDataHandler::Progression() {
-  int stage = ReadInt(kStage, 1);
-  int wave = ReadInt(kWave, 1);
+  int stage = ReadAtLeast(kStage, 1, 1);
+  int wave = ReadAtLeast(kWave, 1, 1);
   return {stage, wave};
 }
 
@@ -48,7 +61,7 @@ void PlayerDataHandler::SetProgression(engine::Vector2Int progression) {
   WriteInt(kWave, progression.y);
 }
 
-int PlayerDataHandler::ProgressionWave() { return ReadInt(kWaveIndex, -1); }
+int PlayerDataHandler::ProgressionWave() { return ReadAtLeast(kWaveIndex, -1, -1); }
 void PlayerDataHandler::SetProgressionWave(int waveIndex) { WriteInt(kWaveIndex, waveIndex); }
 float PlayerDataHandler::Difficulty() { return Store().GetFloat(kDifficulty, 1.0f); }
 void PlayerDataHandler::SetDifficulty(float difficulty) { Store().SetFloat(kDifficulty, difficulty); }

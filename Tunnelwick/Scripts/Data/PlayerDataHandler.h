@@ -16,7 +16,9 @@
 //   "IsFirstPlayTutorialDone"    int 0/1  0         IsFirstPlayTutorialDone
 //   "IsFirstUpgradeTutorialDone" int 0/1  0         IsFirstUpgradeTutorialDone
 //
-// Flags are written as 1 and 0 and any non-zero value reads as true. Main thread only.
+// Flags are written as 1 and 0 and any non-zero value reads as true. A saved value below what a
+// run can use (an older or damaged save) reads, with a warning, as the least usable one: stage and
+// wave 1, wave index -1, upgrade levels 0; the store is not rewritten by the read. Main thread only.
 #include "engine/core/Vector2Int.h"
 
 namespace Tunnelwick::Data {

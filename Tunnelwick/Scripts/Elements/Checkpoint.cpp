@@ -1,6 +1,7 @@
 #include "Tunnelwick/Scripts/Elements/Checkpoint.h"
 
-// Placeholder bodies; the behaviour lands with this class's own change.
 namespace Tunnelwick::Elements {
-void Checkpoint::SetComplete(bool) {}
+
+void Checkpoint::SetComplete(bool isComplete) { alertIcon->SetEnabled(!isComplete); }
+
 }  // namespace Tunnelwick::Elements

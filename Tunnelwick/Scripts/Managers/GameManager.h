@@ -6,8 +6,10 @@
 // stage's last wave the boss; EndGame ends the run once. The scene reload behind the end screen's
 // continue button is the only reset.
 //
-// Saved values out of range (a stage below 1, a wave or wave index past the lists) are brought
-// back into range where they are read.
+// Saved values out of range are brought back into range where they are read: a wave past this
+// run's list is played as its last wave (and written back, so that the progress bar and the next
+// checkpoint agree), a wave index past the stage's list names its last template. PlayerDataHandler
+// itself holds stages and waves at 1 or more, the wave index at -1 or more, levels at 0 or more.
 #include <vector>
 
 #include "Quillmere/QMHelpers/Base/Singleton.h"
@@ -41,10 +43,11 @@ class GameManager : public Quillmere::QMHelpers::Base::Singleton<GameManager> {
   // Gold gained in this run, shown on the end screen; zeroed when a run starts.
   int collectedGold = 0;
 
-  // Until StartGame the template's colony (its inactive instance), from then on the spawned one;
-  // null once it is gone.
+  // Until StartGame the template's colony (its inactive instance, which never runs), from then on
+  // the spawned one; null once it is gone, never the template again.
   ColonySystem::PlayerColony* PlayerColony() const;
-  void SetPlayerColony(ColonySystem::PlayerColony* colony) { _playerColony = colony; }
+  // Stands in for StartGame's spawn, for scenes that bring their own colony.
+  void SetPlayerColony(ColonySystem::PlayerColony* colony);
   ColonySystem::WayDrawer* WayDrawer() const { return _wayDrawer.Get(); }
   void SetWayDrawer(ColonySystem::WayDrawer* drawer) { _wayDrawer = drawer; }
   engine::Transform* PlayerSpawnPoint() const { return _playerSpawnPoint.Get(); }
@@ -105,7 +108,7 @@ class GameManager : public Quillmere::QMHelpers::Base::Singleton<GameManager> {
   engine::Ref<ColonySystem::EnemyColony> _currentBoss;
   engine::Connection _bossConnection;
   State _gameState = State::NotStarted;
-  bool _colonySpawned = false;  // from StartGame on, PlayerColony no longer falls back to the template
+  bool _colonySpawned = false;  // from StartGame (or SetPlayerColony) on, no fall-back to the template
   int _runStage = 1;  // the stage number the run's started notification carried
 };
 

@@ -9,6 +9,7 @@
 #include "Tunnelwick/Scripts/ColonySystem/PlayerColony.h"
 #include "Tunnelwick/Scripts/Managers/GameManager.h"
 #include "engine/scene/GameObject.h"
+#include "support/HeadlessServices.h"
 
 using namespace colony_test;
 using engine::Ref;
@@ -56,6 +57,7 @@ class EnemyColonyTest : public ColonyFixture {
   }
   static bool Mutual(const Colony* a, const Colony* b) { return Targets(a, b) && Targets(b, a); }
 
+  testing_support::HeadlessServices services;  // the run manager's start step reads the saved keys
   GameManager* game = nullptr;
 };
 
