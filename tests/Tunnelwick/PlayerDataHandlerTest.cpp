@@ -24,10 +24,12 @@ constexpr int kMaxInt = std::numeric_limits<int>::max();
 
 class PlayerDataHandlerTest : public testing_support::TunnelwickFixture {
  protected:
-  // The screen controller with only its gold counter; the test runs no frame, so it never starts.
+  // The screen controller with its gold counter and the buttons its start step listens to.
   static UIManager* MakeGoldCounter() {
     auto* ui = engine::GameObject::Create("ui")->AddComponent<UIManager>();
     ui->goldText = engine::GameObject::CreateUI("Gold")->AddComponent<engine::Text>();
+    for (auto* button : {&ui->startButton, &ui->upgradeButton, &ui->settingsButton})
+      *button = engine::GameObject::CreateUI("Button")->AddComponent<UIManager::QMButton>();
     return ui;
   }
 };

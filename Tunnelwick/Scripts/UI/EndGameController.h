@@ -41,6 +41,8 @@ class EndGameController : public engine::Behaviour {
   void CreateReward(int goldAmount);
   // Time scale 1, then the scene reloads at the end of the frame.
   void OnContinueButtonClicked();
+
+  bool _continued = false;  // a second click in the same frame would ask for a second reload
 };
 
 }  // namespace Tunnelwick::UI

@@ -1,9 +1,22 @@
 #include "Tunnelwick/Scripts/UI/StageProgressCheckpoint.h"
 
-// Placeholder bodies; the behaviour lands with this class's own change.
 namespace Tunnelwick::UI {
-engine::RectTransform* StageProgressCheckpoint::UIRect() const { return nullptr; }
-void StageProgressCheckpoint::SetComplete(bool) {}
-void StageProgressCheckpoint::SetBoss() {}
-void StageProgressCheckpoint::SetActive(bool) {}
+
+engine::RectTransform* StageProgressCheckpoint::UIRect() const {
+  return dynamic_cast<engine::RectTransform*>(transform());
+}
+
+void StageProgressCheckpoint::SetComplete(bool complete) {
+  image->SetSprite(complete ? activeSprite : defaultSprite);
+  completeMark->SetActive(complete);
+}
+
+void StageProgressCheckpoint::SetBoss() {
+  image->SetSprite(bossSprite);
+  image->SetNativeSize();
+  completeMark->SetActive(false);
+}
+
+void StageProgressCheckpoint::SetActive(bool active) { image->SetSprite(active ? activeSprite : defaultSprite); }
+
 }  // namespace Tunnelwick::UI
