@@ -623,15 +623,17 @@ TEST_F(PlayerColonyTest, ADestroyedColonyLeavesNoHandlerOnTheStick) {
   Frames(3);
 }
 
-// Waits for GameManager::EndGame.
-TEST_F(PlayerColonyTest, DISABLED_AWipeEndsTheRunAsALoss) {
+TEST_F(PlayerColonyTest, AWipeEndsTheRunAsALoss) {
   game = GameObject::Create("Game")->AddComponent<GameManager>();
   game->SetEnabled(false);
   game->SetGameState(GameManager::State::Playing);
   PlayerColony* colony = StartedPlayer({.initialAntCount = 1});
+  engine::Destroy(ui->gameObject());  // no end screen to open here
+  Frame();
   colony->TakeDamage(AntsOf(colony)[0], 1.0f);
   Frame();
   EXPECT_EQ(game->GameState(), GameManager::State::End);
+  EXPECT_TRUE(stick->IsLocked());
 }
 
 }  // namespace

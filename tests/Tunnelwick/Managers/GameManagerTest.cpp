@@ -188,12 +188,13 @@ TEST_F(GameManagerTest, AWaveAndItsCheckpointGoWhenTheWaveAfterTheNextIsPlaced) 
   }
 }
 
-// Waits for the real trail (WayDrawer::RemovePointsByCondition).
-TEST_F(GameManagerTest, DISABLED_TheTrailAboveTheBandIsTrimmedWhenTheWaveBeforeThePreviousGoes) {
+TEST_F(GameManagerTest, TheTrailAboveTheBandIsTrimmedWhenTheWaveBeforeThePreviousGoes) {
   Load();
   Start();
   BringEndLine();  // no wave before the previous one yet: nothing is trimmed
-  trail->lineView->SetPositions({{0, kTopY + 3.0f, 0}, {0, kTopY - 1.0f, 0}, {0, kTopY + 0.5f, 0}, {0, kTopY, 0}});
+  // The last point is the tip, which the colony moves onto itself every frame.
+  trail->lineView->SetPositions(
+      {{0, kTopY + 3.0f, 0}, {0, kTopY - 1.0f, 0}, {0, kTopY + 0.5f, 0}, {0, kTopY, 0}, {0, kTopY - 5.0f, 0}});
   BringEndLine();
   std::vector<float> ys;
   for (int i = 0; i < trail->lineView->positionCount(); ++i) ys.push_back(trail->lineView->GetPosition(i).y);
@@ -202,8 +203,7 @@ TEST_F(GameManagerTest, DISABLED_TheTrailAboveTheBandIsTrimmedWhenTheWaveBeforeT
   EXPECT_NE(std::find(ys.begin(), ys.end(), kTopY), ys.end());  // on the edge is not above it
 }
 
-// Waits for the real stage progress bar (StageProgressBar::Initialize, UpdateProgress).
-TEST_F(GameManagerTest, DISABLED_TheProgressBarIsBuiltForTheRunsWavesAndFollowsTheColonyOnlyInPlay) {
+TEST_F(GameManagerTest, TheProgressBarIsBuiltForTheRunsWavesAndFollowsTheColonyOnlyInPlay) {
   Save(1, 2, -1, false);  // the tutorial's three waves, the second of them
   Load();
   auto* bar = ui->stageProgressBar.Get();
@@ -220,8 +220,7 @@ TEST_F(GameManagerTest, DISABLED_TheProgressBarIsBuiltForTheRunsWavesAndFollowsT
   EXPECT_NEAR(bar->LastProgress(), (0.5f + 1.0f) / 3.0f, 1e-5f);
 }
 
-// Waits for the real stage progress bar (StageProgressBar::UpdateProgress).
-TEST_F(GameManagerTest, DISABLED_DuringTheBossFightTheProgressRunsToTheBossesStartingHeight) {
+TEST_F(GameManagerTest, DuringTheBossFightTheProgressRunsToTheBossesStartingHeight) {
   Save(1, 3, -1, false);
   Load();
   Start();

@@ -35,13 +35,14 @@ TEST_F(UIManagerTest, TheStartButtonStartsTheRunsScreens) {
   EXPECT_FLOAT_EQ(spawner->antFoodProgressBar->value(), 250.0f / kMealsPerAnt);
   // The auto-feed's first step filled the countdown, and it counts down while the colony moves.
   EXPECT_EQ(spawner->antCountProgressBar->targetValue(), 1.0f);
+  colony = static_cast<TestColony*>(game->PlayerColony());  // the run's own clone from here on
   colony->SetMoving(true);
   Frames(60);
   EXPECT_LT(spawner->antCountProgressBar->targetValue(), 1.0f);
 }
 
-// Waits for GameManager::StartGame, which hides the stage title after the game screen showed it.
-TEST_F(UIManagerTest, DISABLED_TheRunHidesTheStageTitle) {
+// The run hides the stage title after the game screen showed it.
+TEST_F(UIManagerTest, TheRunHidesTheStageTitle) {
   Press(kStartAt);
   EXPECT_FALSE(Shown(ui->stageText.Get()));
 }
@@ -51,6 +52,7 @@ TEST_F(UIManagerTest, TwoStartClicksInOneFrameStartOneRun) {
   EXPECT_EQ(Pulses(), 1u);
 
   // One auto-feed: one meal per 20 s of movement, not two.
+  colony = static_cast<TestColony*>(game->PlayerColony());
   colony->SetMoving(true);
   Frames(20 * 60 + 10);
   EXPECT_EQ(colony->collectedFood, 1);

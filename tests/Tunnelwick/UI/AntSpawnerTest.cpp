@@ -131,8 +131,7 @@ TEST_F(AntSpawnerTest, AfterTheEndScreenNoFurtherMealComes) {
   EXPECT_EQ(FramesUntilMeal(1300), -1);
 }
 
-// Waits for PlayerColony::CheckCollectFood, which refreshes the food bar and text after a meal.
-TEST_F(AntSpawnerTest, DISABLED_AMealGoesThroughTheProductionCheck) {
+TEST_F(AntSpawnerTest, AMealGoesThroughTheProductionCheck) {
   colony->SetMoving(true);
   StartFeed(3.0f);
   ASSERT_NE(FramesUntilMeal(700), -1);

@@ -91,8 +91,6 @@ class ScreensFixture : public testing_support::UIFixture {
   void SetUp() override {
     QMButton::LockAll(false);  // process-wide; another test may have left it locked
     sceneIndex = engine::SceneManager::AddScene("game", [this](engine::Scene&) { Build(); });
-    _loaded = engine::SceneManager::sceneLoaded().Connect(
-        [this](engine::Scene&, engine::LoadSceneMode) { game->gameObject()->SetActive(false); });
     engine::SceneManager::LoadScene(sceneIndex);
     Frame();
   }
@@ -162,11 +160,19 @@ class ScreensFixture : public testing_support::UIFixture {
     auto production = std::make_shared<Tunnelwick::TuningData::ProductionConfig>();
     production->productionDictionary.Add(0, kMealsPerAnt);
     config->SetProductionConfig(production);
+    // The run reads the upgrade effects at its start; none bought.
+    auto none = std::make_shared<Tunnelwick::TuningData::UpgradeBranch>();
+    none->Upgrades.push_back({0, 0.0f});
+    config->SetAntCountUpgrades(none);
+    config->SetMealProductionUpgrades(none);
+    config->SetGoldMultiplierUpgrades(none);
+    config->SetMealMultiplierUpgrades(none);
     config->popupSound = engine::AudioClip{"popup", "/sounds/popup.wav"};
     config->popupSoundID = 9;
 
     game = engine::GameObject::Create("Game")->AddComponent<GameManager>();
     game->topBackground = engine::GameObject::Create("Top Background");
+    game->SetPlayerSpawnPoint(engine::GameObject::Create("Spawn Point")->transform());
     const int meals = templateMeals;
     game->playerColonyRef = engine::Prefab("Player Colony", [meals] {
       auto* go = engine::GameObject::Create("Player Colony");
