@@ -20,8 +20,10 @@
 #include "engine/assets/DataError.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/backends/box2d/Box2DPhysicsWorld2D.h"
+#include "engine/backends/null/RecordingUrlOpener.h"
 #include "engine/backends/sdl/SdlControllerHapticDevice.h"
 #include "engine/backends/sdl/SdlMixerAudioDevice.h"
+#include "engine/backends/sdl/SdlUrlOpener.h"
 #include "engine/backends/sdl/SdlWindow.h"
 #include "engine/backends/sqlite/SqliteKeyValueStore.h"
 #include "engine/debug/DebugConsole.h"
@@ -39,6 +41,7 @@
 #include "engine/services/Services.h"
 #include "engine/storage/StoreCheckpoints.h"
 #include "engine/platform/Locale.h"
+#include "engine/platform/UrlOpener.h"
 
 namespace Tunnelwick::App {
 namespace {
@@ -109,6 +112,9 @@ int Application::Start() {
   Services::Install<PublisherSdk>(std::make_unique<JournalPublisherSdk>(journal));
   Services::Install<AnalyticsSdk>(std::make_unique<JournalAnalyticsSdk>(journal));
   auto& settings = Services::Install<DisplaySettings>(std::make_unique<DisplaySettings>());
+  // A headless run (a script, a test) never starts a browser.
+  if (_options.headless) Services::Install<UrlOpener>(std::make_unique<RecordingUrlOpener>());
+  else Services::Install<UrlOpener>(std::make_unique<SdlUrlOpener>());
 
   _engine = std::make_unique<Engine>(EngineConfig{.manualClock = _options.headless});
   // The window goes first: its input step feeds the InputSystem's.
