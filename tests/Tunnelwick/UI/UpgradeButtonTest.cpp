@@ -66,7 +66,6 @@ class UpgradeButtonTest : public testing_support::UIFixture {
     config->SetProductionConfig(std::make_shared<Tunnelwick::TuningData::ProductionConfig>());
     config->upgradeButtonSound = AudioClip{"upgrade", "/sounds/upgrade.wav"};
     config->upgradeButtonSoundID = kUpgradeSoundId;
-    ui = GameObject::Create("ui")->AddComponent<UIManager>();
   }
   void TearDown() override {
     UIFixture::TearDown();
@@ -89,7 +88,6 @@ class UpgradeButtonTest : public testing_support::UIFixture {
     entry->mealProductionIcon = productionIcon;
     entry->goldMultiplierIcon = goldIcon;
     entry->mealMultiplierIcon = mealIcon;
-    ui->upgradeButtons.push_back(entry);
     return entry;
   }
 
@@ -116,7 +114,6 @@ class UpgradeButtonTest : public testing_support::UIFixture {
 
   testing_support::HeadlessServices services;
   ConfigManager* config = nullptr;
-  UIManager* ui = nullptr;
   std::shared_ptr<const Sprite> antIcon = Icon("ant");
   std::shared_ptr<const Sprite> productionIcon = Icon("production");
   std::shared_ptr<const Sprite> goldIcon = Icon("gold");
@@ -282,9 +279,15 @@ TEST_F(UpgradeButtonTest, EveryPurchaseAtTheTopOfTheIntRangeStaysNonNegative) {
 
 // Needs UIManager::CheckButtonAvailability, still a placeholder on this branch.
 TEST_F(UpgradeButtonTest, DISABLED_APurchaseMakesEveryEntryRecheckAgainstTheReducedGold) {
+  // The main screen with the shop's entries and its gold counter; disabled, so that its start step
+  // does not wire the main screen's buttons, which this test leaves out.
+  auto* ui = GameObject::Create("ui")->AddComponent<UIManager>();
+  ui->SetEnabled(false);
+  ui->goldText = Label("gold", root());
   PlayerDataHandler::SetGold(60);
   UpgradeButton* antCount = MakeEntry(Type::AntCount, {0, 0});
   UpgradeButton* production = MakeEntry(Type::MealProduction, {0, 400});
+  ui->upgradeButtons = {antCount, production};
   Frame();
   ASSERT_TRUE(antCount->Button()->interactable());
   ASSERT_TRUE(production->Button()->interactable());
