@@ -14,14 +14,15 @@
 #include "app/DeveloperOverlay.h"
 #include "app/GameScene.h"
 #include "app/GameSystems.h"
-#include "engine/render/RenderDevice.h"
 #include "app/RenderSetup.h"
 #include "app/StopSignal.h"
 #include "engine/Engine.h"
 #include "engine/assets/DataError.h"
 #include "engine/audio/SoundManager.h"
+#include "engine/backends/null/RecordingUrlOpener.h"
 #include "engine/backends/sdl/SdlControllerHapticDevice.h"
 #include "engine/backends/sdl/SdlMixerAudioDevice.h"
+#include "engine/backends/sdl/SdlUrlOpener.h"
 #include "engine/backends/sdl/SdlWindow.h"
 #include "engine/backends/sqlite/SqliteKeyValueStore.h"
 #include "engine/debug/DebugConsole.h"
@@ -37,6 +38,8 @@
 #include "engine/sdk/JournalPublisherSdk.h"
 #include "engine/services/Services.h"
 #include "engine/platform/Locale.h"
+#include "engine/platform/UrlOpener.h"
+#include "engine/render/RenderDevice.h"
 
 namespace Tunnelwick::App {
 namespace {
@@ -107,6 +110,9 @@ int Application::Start() {
   Services::Install<PublisherSdk>(std::make_unique<JournalPublisherSdk>(journal));
   Services::Install<AnalyticsSdk>(std::make_unique<JournalAnalyticsSdk>(journal));
   auto& settings = Services::Install<DisplaySettings>(std::make_unique<DisplaySettings>());
+  // A headless run (a script, a test) never starts a browser.
+  if (_options.headless) Services::Install<UrlOpener>(std::make_unique<RecordingUrlOpener>());
+  else Services::Install<UrlOpener>(std::make_unique<SdlUrlOpener>());
 
   _engine = std::make_unique<Engine>(EngineConfig{.manualClock = _options.headless});
   // The window goes first: its input step feeds the InputSystem's.

@@ -1,7 +1,8 @@
 #pragma once
 // Installs every platform service with its headless backend for one test, and removes them all
 // when it goes: an in-memory store, the sound manager and haptics over recording devices, the
-// recording SDKs (sharing one call log), display settings and a debug console.
+// recording SDKs (sharing one call log), display settings, a debug console and a recording URL
+// opener.
 #include <memory>
 
 #include "engine/audio/SoundManager.h"
@@ -9,10 +10,12 @@
 #include "engine/backends/null/RecordingAudioDevice.h"
 #include "engine/backends/null/RecordingHapticDevice.h"
 #include "engine/backends/null/RecordingPublisherSdk.h"
+#include "engine/backends/null/RecordingUrlOpener.h"
 #include "engine/backends/sqlite/SqliteKeyValueStore.h"
 #include "engine/debug/DebugConsole.h"
 #include "engine/display/DisplaySettings.h"
 #include "engine/haptics/Haptics.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/services/Services.h"
 
 namespace testing_support {
@@ -37,6 +40,7 @@ class HeadlessServices {
         Services::Install<AnalyticsSdk>(std::make_unique<RecordingAnalyticsSdk>(sdkCalls)));
     display = &Services::Install<DisplaySettings>(std::make_unique<DisplaySettings>());
     console = &Services::Install<DebugConsole>(std::make_unique<DebugConsole>());
+    urls = &static_cast<RecordingUrlOpener&>(Services::Install<UrlOpener>(std::make_unique<RecordingUrlOpener>()));
   }
   ~HeadlessServices() { engine::Services::Clear(); }
   HeadlessServices(const HeadlessServices&) = delete;
@@ -52,6 +56,7 @@ class HeadlessServices {
   engine::RecordingAnalyticsSdk* analytics;
   engine::DisplaySettings* display;
   engine::DebugConsole* console;
+  engine::RecordingUrlOpener* urls;
 };
 
 }  // namespace testing_support
