@@ -11,6 +11,7 @@
 #include "Tunnelwick/Scripts/UI/SettingsController.h"
 #include "Tunnelwick/Scripts/UI/StageProgressBar.h"
 #include "Tunnelwick/Scripts/UI/StageProgressCheckpoint.h"
+#include "Tunnelwick/Scripts/UI/UpgradeButton.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -211,8 +212,6 @@ GameObject* GameHud::Build(const SceneData& data) {
   auto* settings = AddButton<QMButton>(Element("Settings Button", root, {0, 1}, {100, -110}, {128, 128}), s.settingsIcon,
                                        "", 0, text);
   ui->settingsButton = settings;
-  GameObject* settingsPopUp = GameObject::CreateUI("Settings", root);
-  ui->settingsController = settingsPopUp->AddComponent<UI::SettingsController>();
 
   ui->stageText = AddText(Element("Stage Title", root, {0.5f, 1}, {0, -300}, {800, 120}), "Stage 1", 96, text);
 
@@ -231,12 +230,36 @@ GameObject* GameHud::Build(const SceneData& data) {
   ui->upgradeButton = AddButton<QMButton>(Element("Upgrade Button", footer, {0.5f, 0}, {0, 200}, {440, 140}),
                                           s.buttonBlue, "Upgrades", 56, text);
 
-  // The shop: its entries are added with the upgrades; the back button returns to the game screen.
+  // The shop: one entry per upgrade, and a back button that returns to the game screen.
   RectTransform* shop = Stretch("Upgrade Screen", root);
   AddImage(shop, nullptr, true)->SetColor(s.dimColor);
-  RectTransform* shopPanel = Element("Panel", shop, {0.5f, 0.5f}, {0, 0}, {900, 1200});
+  RectTransform* shopPanel = Element("Panel", shop, {0.5f, 0.5f}, {0, 0}, {940, 1400});
   AddImage(shopPanel, s.panel);
   AddText(Element("Title", shopPanel, {0.5f, 1}, {0, -100}, {800, 120}), "Upgrades", 84, text);
+  using Type = UI::UpgradeButton::UpgradeType;
+  const Type types[] = {Type::AntCount, Type::MealProduction, Type::GoldMultiplier, Type::MealMultiplier};
+  for (int i = 0; i < 4; ++i) {
+    RectTransform* row = Element("Entry", shopPanel, {0.5f, 1}, {0, -300.0f - 230.0f * static_cast<float>(i)}, {860, 200});
+    AddImage(row, s.shopEntry);
+    auto* entry = row->gameObject()->AddComponent<UI::UpgradeButton>();
+    entry->upgradeType = types[i];
+    entry->antCountIcon = s.upgradeAnts;
+    entry->mealProductionIcon = s.upgradeProduction;
+    entry->goldMultiplierIcon = s.upgradeGold;
+    entry->mealMultiplierIcon = s.upgradeMeal;
+    entry->upgradeIcon = AddImage(Element("Icon", row, {0, 0.5f}, {100, 0}, {128, 128}), nullptr);
+    entry->upgradeTypeText =
+        AddText(Element("Title", row, {0, 0.5f}, {190, 30}, {360, 70}, {0, 0.5f}), "", 54, text, engine::TextAnchor::MiddleLeft);
+    entry->upgradeBonusText =
+        AddText(Element("Bonus", row, {0, 0.5f}, {190, -35}, {360, 60}, {0, 0.5f}), "", 44, {0.7f, 1.0f, 0.6f},
+                engine::TextAnchor::MiddleLeft);
+    RectTransform* buy = Element("Buy", row, {1, 0.5f}, {-150, 0}, {260, 130});
+    entry->upgradeButton = AddButton<QMButton>(buy, s.button, "", 0, text);
+    AddImage(Element("Gold", buy, {0, 0.5f}, {55, 4}, {64, 64}), s.goldIcon);
+    entry->upgradeCostText = AddText(Element("Cost", buy, {0, 0.5f}, {160, 4}, {150, 70}), "", 50, text);
+    entry->upgradeButton->buttonText = entry->upgradeCostText;
+    ui->upgradeButtons.push_back(entry);
+  }
   auto* back = AddButton<engine::Button>(Element("Back Button", shopPanel, {0.5f, 0}, {0, 140}, {440, 140}), s.button,
                                          "Back", 56, text);
   engine::Ref<Managers::UIManager> uiRef(ui);
@@ -245,6 +268,45 @@ GameObject* GameHud::Build(const SceneData& data) {
   });
   ui->upgradeScreen = shop->gameObject();
   shop->gameObject()->SetActive(false);
+
+  // The settings pop-up: the sound and haptics switches, the privacy link outside a run or the
+  // way back to the menu during one, and the close button. Below the end screen, which a return
+  // to the menu opens over it.
+  RectTransform* pop = Stretch("Settings", root);
+  auto* settingsPopUp = pop->gameObject()->AddComponent<UI::SettingsController>();
+  AddImage(pop, nullptr, true)->SetColor(s.dimColor);
+  RectTransform* popPanel = Element("Panel", pop, {0.5f, 0.5f}, {0, 0}, {860, 1000});
+  AddImage(popPanel, s.panel);
+  AddText(Element("Title", popPanel, {0.5f, 1}, {0, -100}, {800, 120}), "Settings", 84, text);
+  auto switchRow = [&](const char* name, float y, engine::Ref<engine::Image>& icon, engine::Ref<engine::Button>& button,
+                       engine::Ref<engine::Text>& state) {
+    RectTransform* row = Element(name, popPanel, {0.5f, 1}, {0, y}, {760, 150});
+    icon = AddImage(Element("Icon", row, {0, 0.5f}, {70, 0}, {112, 112}), nullptr);
+    AddText(Element("Name", row, {0, 0.5f}, {150, 0}, {300, 80}, {0, 0.5f}), name, 56, text, engine::TextAnchor::MiddleLeft);
+    button = AddButton<engine::Button>(Element("Switch", row, {1, 0.5f}, {-130, 0}, {240, 120}), s.button, "", 0, text);
+    state = AddText(Stretch("State", button->transform()), "ON", 50, text);
+  };
+  switchRow("Sound", -280, settingsPopUp->soundIcon, settingsPopUp->setSoundButton, settingsPopUp->soundActiveText);
+  switchRow("Haptics", -450, settingsPopUp->hapticIcon, settingsPopUp->setHapticButton, settingsPopUp->hapticActiveText);
+  settingsPopUp->onButtonSprite = s.button;
+  settingsPopUp->offButtonSprite = s.buttonGrey;
+  settingsPopUp->soundActiveIcon = s.soundOn;
+  settingsPopUp->soundMutedIcon = s.soundOff;
+  settingsPopUp->hapticActiveIcon = s.hapticOn;
+  settingsPopUp->hapticMutedIcon = s.hapticOff;
+  settingsPopUp->privacyPolicyUrl = s.privacyPolicyUrl;
+  settingsPopUp->privacyPolicyButton = AddButton<engine::Button>(
+      Element("Privacy Button", popPanel, {0.5f, 0}, {0, 330}, {520, 130}), s.buttonBlue, "Privacy Policy", 50, text);
+  settingsPopUp->returnToMenuButton = AddButton<engine::Button>(
+      Element("Menu Button", popPanel, {0.5f, 0}, {0, 330}, {520, 130}), s.buttonBlue, "Main Menu", 50, text);
+  settingsPopUp->exitButton =
+      AddButton<engine::Button>(Element("Close Button", popPanel, {0.5f, 0}, {0, 150}, {440, 140}), s.button, "Close", 56, text);
+  auto* popAnimator = pop->gameObject()->AddComponent<engine::Animator>();
+  popAnimator->SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
+  popAnimator->SetRuntimeAnimatorController(ShowAnimation());
+  settingsPopUp->settingsAnimation = popAnimator;
+  ui->settingsController = settingsPopUp;
+  pop->gameObject()->SetActive(false);
 
   // The end screen: a dimmer that takes every touch, the ribbon with the title, the run's reward
   // line, the continue button, and confetti for a victory.

@@ -242,10 +242,14 @@ std::shared_ptr<const SceneData> SceneData::Load(const std::filesystem::path& as
                   {"barBackground", &s.barBackground}, {"barFill", &s.barFill}, {"marker", &s.marker},
                   {"markerActive", &s.markerActive}, {"markerBoss", &s.markerBoss}, {"tick", &s.tick},
                   {"foodBar", &s.foodBar}, {"foodBarFill", &s.foodBarFill}, {"countdownFill", &s.countdownFill},
-                  {"splash", &s.splash}})
+                  {"splash", &s.splash}, {"buttonGrey", &s.buttonGrey}, {"soundOn", &s.soundOn},
+                  {"soundOff", &s.soundOff}, {"hapticOn", &s.hapticOn}, {"hapticOff", &s.hapticOff},
+                  {"upgradeAnts", &s.upgradeAnts}, {"upgradeProduction", &s.upgradeProduction},
+                  {"upgradeGold", &s.upgradeGold}, {"upgradeMeal", &s.upgradeMeal}, {"shopEntry", &s.shopEntry}})
     *f.sprite = Named(sprites, sc[f.name]);
   s.textColor = ReadColor(sc["textColor"]);
   s.dimColor = ReadColor(sc["dimColor"]);
+  s.privacyPolicyUrl = sc["privacyPolicyUrl"].String();
 
   // Checked now by name only; the files are read when the scene is built.
   d->sounds = std::make_shared<const JsonReader>(doc["sounds"]);

@@ -93,8 +93,11 @@ struct StageDef {
 
 struct ScreenValues {
   SpritePtr button, buttonBlue, settingsIcon, goldIcon, foodIcon, panel, ribbonVictory, ribbonDefeat, confetti,
-      barBackground, barFill, marker, markerActive, markerBoss, tick, foodBar, foodBarFill, countdownFill, splash;
+      barBackground, barFill, marker, markerActive, markerBoss, tick, foodBar, foodBarFill, countdownFill, splash,
+      buttonGrey, soundOn, soundOff, hapticOn, hapticOff, upgradeAnts, upgradeProduction, upgradeGold, upgradeMeal,
+      shopEntry;
   engine::Color textColor, dimColor;
+  std::string privacyPolicyUrl;
 };
 
 struct SceneData {

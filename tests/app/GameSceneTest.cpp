@@ -73,6 +73,7 @@ TEST_F(GameSceneTest, TheStickTravelsWithTheRigAndShowsUnderAFingerOnceARunStart
   Frame();
   EXPECT_EQ(shows, 0);
   Tap(Tunnelwick::Managers::UIManager::Instance()->startButton->transform());
+  Frame();  // a frame without a finger
   input->QueueFingerDown(1, {540, 900});
   Frame();
   EXPECT_EQ(shows, 1);

@@ -16,6 +16,10 @@ namespace Tunnelwick::ColonySystem {
 
 class PlayerColony : public Colony {
  public:
+  // Facing down the level from the start, so that a template, which never starts, reads as not
+  // moving to the food bar and the auto-feed that look at it before a run.
+  PlayerColony() { SetHeading({0.0f, -1.0f}); }
+
   // Set in the template; no code reads it.
   float gravityWhileMoving = 1.0f;
   // Share of the visible world width kept free at the two sides together.
