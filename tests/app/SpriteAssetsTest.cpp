@@ -127,6 +127,7 @@ TEST_P(StretchableSpriteTest, IsUniformBetweenItsBorders) {
 
 INSTANTIATE_TEST_SUITE_P(Sprites, StretchableSpriteTest,
                          testing::Values(Stretchable{"UI/Button.png", 40, 40}, Stretchable{"UI/ButtonBlue.png", 40, 40},
+                                         Stretchable{"UI/ButtonGrey.png", 40, 40}, Stretchable{"UI/ShopEntry.png", 40, 40},
                                          Stretchable{"UI/Panel.png", 48, 48}, Stretchable{"UI/BarBackground.png", 0, 32},
                                          Stretchable{"UI/BarFill.png", 0, 32}, Stretchable{"UI/FoodBar.png", 24, 0},
                                          Stretchable{"UI/FoodBarFill.png", 24, 0},
