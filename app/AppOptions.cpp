@@ -47,6 +47,8 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
       ok = path(options.screenshot);
     } else if (name == "--data-dir") {
       ok = path(options.dataDir);
+    } else if (name == "--touches") {
+      ok = path(options.touches);
     } else if (name == "--frames") {
       std::optional<std::string> v = value();
       long long n = 0;
@@ -66,13 +68,15 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
 }
 
 std::string AppOptions::Usage() {
-  return "usage: tunnelwick [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR] [--dev]\n"
+  return "usage: tunnelwick [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR] [--touches FILE] [--dev]\n"
          "\n"
          "  --headless         run without a window, on a 1080 x 1920 screen that nobody sees\n"
          "  --frames N         stop after N frames\n"
          "  --screenshot FILE  write the last frame as a PNG (headless: drawn offscreen)\n"
          "  --data-dir DIR     keep the saves and events.jsonl in DIR (default: $TUNNELWICK_DATA_DIR,\n"
          "                     else $XDG_DATA_HOME/tunnelwick, else ~/.local/share/tunnelwick)\n"
+         "  --touches FILE     play the touches of FILE into the input, one per line:\n"
+         "                     FRAME down|move|up FINGER X Y (screen pixels, y up; frames from 1)\n"
          "  --dev              developer mode: the debug console's options on screen\n"
          "                     (F1 or the backquote key shows and hides them, and starts it)\n"
          "  --help             this text\n";

@@ -12,6 +12,7 @@ struct AppOptions {
   std::optional<long long> frames;                 // stop after this many frames (at least 1)
   std::optional<std::filesystem::path> screenshot; // the last frame as a PNG
   std::optional<std::filesystem::path> dataDir;    // the saves and events.jsonl
+  std::optional<std::filesystem::path> touches;    // a touch script played into the input
   bool developer = false;                          // the debug console's options on screen
   bool help = false;
 

@@ -30,6 +30,7 @@
 #include "engine/display/DisplaySettings.h"
 #include "engine/display/FramePacer.h"
 #include "engine/haptics/Haptics.h"
+#include "engine/input/InputSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/SceneManager.h"
@@ -98,6 +99,15 @@ int Application::Start() {
   }
   _drawn = window != nullptr;
 
+  if (_options.touches) {
+    std::string error;
+    _touches = TouchScript::Load(*_options.touches, error);
+    if (!_touches) {
+      Fail(error);
+      return 2;
+    }
+  }
+
   std::filesystem::path assets = GamePaths::AssetRoot();
   std::filesystem::path saves = GamePaths::SaveFolder(_options.dataDir);
 
@@ -142,6 +152,7 @@ void Application::Loop() {
     Clock::time_point start = Clock::now();
     float dt = _options.headless ? kHeadlessFrame : std::chrono::duration<float>(start - last).count();
     last = start;
+    if (_touches) _touches->Feed(frames + 1, *_engine->Find<engine::InputSystem>());
     _engine->Tick(dt);
     if (_options.frames && ++frames >= *_options.frames) break;
     if (!_options.headless) std::this_thread::sleep_until(pacer.NextFrameStart(Clock::now(), settings.targetFrameRate()));

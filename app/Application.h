@@ -7,8 +7,10 @@
 // frame rate. A headless run steps a fixed 1/60 s per frame as fast as it can, so that its frames
 // (and screenshots) are the same on every machine.
 #include <memory>
+#include <optional>
 
 #include "app/AppOptions.h"
+#include "app/TouchScript.h"
 
 namespace engine {
 class Engine;
@@ -40,6 +42,7 @@ class Application {
   void ToggleDeveloperMode();
 
   AppOptions _options;
+  std::optional<TouchScript> _touches;
   std::unique_ptr<engine::Engine> _engine;
   engine::SdlWindow* _window = nullptr;   // a system of _engine
   DeveloperOverlay* _overlay = nullptr;   // in _engine's persistent scene

@@ -25,14 +25,16 @@ TEST(AppOptionsTest, NoOptionsIsAWindowRunWithoutEnd) {
 
 TEST(AppOptionsTest, EveryOptionInBothSpellings) {
   for (std::vector<std::string> args :
-       {std::vector<std::string>{"--headless", "--frames", "120", "--screenshot", "a b.png", "--data-dir", "d", "--dev"},
-        {"--dev", "--data-dir=d", "--screenshot=a b.png", "--frames=120", "--headless"}}) {
+       {std::vector<std::string>{"--headless", "--frames", "120", "--screenshot", "a b.png", "--data-dir", "d", "--dev",
+                                 "--touches", "t.txt"},
+        {"--dev", "--data-dir=d", "--screenshot=a b.png", "--frames=120", "--headless", "--touches=t.txt"}}) {
     auto o = Parse(args);
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->frames, 120);
     EXPECT_EQ(o->screenshot, "a b.png");
     EXPECT_EQ(o->dataDir, "d");
+    EXPECT_EQ(o->touches, "t.txt");
     EXPECT_TRUE(o->developer);
   }
 }
@@ -68,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AppOptionsTest, TheUsageNamesEveryOption) {
   std::string usage = AppOptions::Usage();
-  for (const char* option : {"--headless", "--frames N", "--screenshot FILE", "--data-dir DIR", "--dev", "--help"})
+  for (const char* option :
+       {"--headless", "--frames N", "--screenshot FILE", "--data-dir DIR", "--touches FILE", "--dev", "--help"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
