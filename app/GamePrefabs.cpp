@@ -128,7 +128,7 @@ GamePrefabs::GamePrefabs(std::shared_ptr<const SceneData> data) : _data(std::mov
     GameObject* go = GameObject::Create("Checkpoint");
     AddSprite(go, line, kElementOrder - 1);
     GameObject* icon = GameObject::Create("Alert", go->transform());
-    icon->transform()->SetLocalPosition({4.4f, 0.5f, 0.0f});
+    icon->transform()->SetLocalPosition({-4.4f, 0.5f, 0.0f});
     go->AddComponent<Elements::Checkpoint>()->alertIcon = AddSprite(icon, alert, kLabelOrder);
     return go;
   });
