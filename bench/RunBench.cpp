@@ -97,11 +97,12 @@ void BM_RunFrame(benchmark::State& state) {
       input.QueueFingerDown(0, start);
       e.Tick(kFrame);
       input.QueueFingerUp(0, start);
-      e.Tick(kFrame);
+      for (int i = 0; i < 10; ++i) e.Tick(kFrame);  // the finger gone before the stick's
 
       // Down the level until a second wave is placed, swaying so the trail bends.
       const Vector2 origin{540, 700};
       input.QueueFingerDown(0, origin);
+      e.Tick(kFrame);  // the stick appears where the finger went down
       int f = 0;
       auto steer = [&] {
         float sway = static_cast<float>((f / 45) % 2 == 0 ? 90 : -90);
@@ -112,6 +113,10 @@ void BM_RunFrame(benchmark::State& state) {
       while (f < 60 * 60 && game->GameState() == GameManager::State::Playing && !game->PreviousWave()) {
         steer();
         e.Tick(kFrame);
+      }
+      if (!game->PreviousWave()) {
+        state.SkipWithError("the colony never reached the second wave");
+        break;
       }
       state.ResumeTiming();
       for (int i = 0; i < 600; ++i) {

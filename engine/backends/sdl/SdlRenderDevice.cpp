@@ -86,6 +86,7 @@ struct SdlRenderDevice::Impl {
     SDL_Texture* texture = nullptr;  // null: could not be loaded
     SDL_Surface* pixels = nullptr;   // kept on the software renderer, to scale copies from
     int width = 0, height = 0;
+    bool opaque = false;  // every pixel's alpha is full: copied without blending when untinted
   };
   // A rectangle of a texture scaled to the size it is drawn at.
   struct ScaledKey {
@@ -153,6 +154,24 @@ struct SdlRenderDevice::Impl {
     SDL_SetTextureColorMod(t, Channel(c.r), Channel(c.g), Channel(c.b));
     SDL_SetTextureAlphaMod(t, Channel(c.a));
   }
+  // Blending only where it shows: an opaque texture drawn at full alpha replaces the pixels.
+  static void Blend(SDL_Texture* t, bool opaque, Color c) {
+    SDL_SetTextureBlendMode(t, opaque && Channel(c.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  }
+  static bool Opaque(SDL_Surface& s) {
+    if (s.format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_LockSurface(&s) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < s.h && opaque; ++y) {
+      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) + y * s.pitch);
+      for (int x = 0; x < s.w; ++x)
+        if ((row[x] >> 24) != 0xFF) {
+          opaque = false;
+          break;
+        }
+    }
+    SDL_UnlockSurface(&s);
+    return opaque;
+  }
 
   // A plain rectangle, turned `angle` degrees clockwise on screen.
   void FillBox(const SDL_FRect& box, double angle, Color c) {
@@ -171,6 +190,14 @@ struct SdlRenderDevice::Impl {
     std::filesystem::path file = assetRoot / path;
     Texture& t = it->second;
     SDL_Surface* surface = IMG_Load(file.string().c_str());
+    // One pixel format for every texture, the one the software renderer blends fastest; and
+    // opaque pictures (the background tiles) are copied instead of blended pixel by pixel.
+    if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+      SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(surface);
+      surface = converted;
+    }
+    if (surface) t.opaque = Opaque(*surface);
     if (surface) t.texture = SDL_CreateTextureFromSurface(renderer, surface);
     if (!t.texture) {
       Log::Error("Texture '" + path + "' could not be loaded from " + file.string() + ": " +
@@ -391,6 +418,7 @@ void SdlRenderDevice::DrawSprite(const SpriteDraw& draw) {
       if (SDL_Texture* scaled = m.ScaledFor(t, src, dst.w, dst.h)) source = scaled, from = nullptr;
     }
     Impl::Tint(source, draw.color);
+    Impl::Blend(source, t.opaque && angle == 0.0, draw.color);
     if (angle == 0.0 && flip == 0)
       SDL_RenderCopy(m.renderer, source, from, &dst);
     else
@@ -398,6 +426,7 @@ void SdlRenderDevice::DrawSprite(const SpriteDraw& draw) {
     return;
   }
   Impl::Tint(t.texture, draw.color);
+  Impl::Blend(t.texture, t.opaque && angle == 0.0, draw.color);
   if (angle == 0.0 && flip == 0)
     SDL_RenderCopyF(m.renderer, t.texture, &src, &box);
   else

@@ -223,6 +223,26 @@ TEST_F(SdlRenderDeviceTest, DrawsSpritesLinesAndTextIntoTheScreenshot) {
   EXPECT_LT(maxY - minY, 30);  // a line of 30 pixels holds the glyphs
 }
 
+// An opaque picture is copied rather than blended, which must not show where blending would: a
+// see-through tint, and the corners of a turned copy.
+TEST_F(SdlRenderDeviceTest, OpaquePicturesStillBlendWhenTintedOrTurned) {
+  Camera::main()->SetBackgroundColor({0.4f, 0.4f, 0.4f});  // 102 in each channel
+  AddSprite({-0.5f, 0.5f}, QuadSprite({0, 0, 2, 2}, 2));                                      // plain
+  AddSprite({0.5f, 0.5f}, QuadSprite({0, 0, 2, 2}, 2))->SetColor({1, 1, 1, 0.5f});           // half seen
+  AddSprite({0.0f, -0.5f}, QuadSprite({0, 0, 2, 2}, 2 * 1.4142f))->transform()->SetRotation(45);  // a diamond
+  Frame();
+
+  Picture shot(Shoot());
+  ASSERT_TRUE(shot.loaded()) << IMG_GetError();
+  EXPECT_RGB(shot, 25, 25, 255, 0, 0);
+  EXPECT_RGB(shot, 75, 75, 255, 255, 0);
+  EXPECT_RGB(shot, 125, 25, 178, 51, 51);  // red over grey, half each
+  EXPECT_RGB(shot, 175, 75, 178, 178, 51);
+  Rgba inside = shot.At(100, 130);  // one of the picture's four colours, whichever lands there
+  EXPECT_TRUE((inside.r == 255 || inside.r == 0) && (inside.g == 255 || inside.g == 0)) << Describe(inside);
+  EXPECT_RGB(shot, 55, 105, 102, 102, 102);  // its bounding box's corner keeps the background
+}
+
 TEST_F(SdlRenderDeviceTest, ADisplayOfAnotherSizeIsScaledOntoTheWindow) {
   display->SetPixelSize({400, 400});
   AddSprite({-0.5f, 0.5f}, QuadSprite({0, 0, 2, 2}, 2));
