@@ -18,8 +18,7 @@
 #include "Tunnelwick/Scripts/Data/PlayerDataHandler.h"
 #include "Tunnelwick/Scripts/Managers/GameManager.h"
 #include "Tunnelwick/Scripts/Managers/UIManager.h"
-#include "app/GameScene.h"
-#include "app/GameSystems.h"
+#include "app/HeadlessGame.h"
 #include "engine/Engine.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/backends/null/RecordingAnalyticsSdk.h"
@@ -46,13 +45,6 @@ using Tunnelwick::Managers::GameManager;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWidth = 1080, kHeight = 1920;
 
-Vector2 ScreenOf(Transform* element) {
-  Vector3 c[4];
-  static_cast<RectTransform*>(element)->GetWorldCorners(c);
-  Vector3 p = Camera::main()->WorldToScreenPoint((c[0] + c[2]) * 0.5f);
-  return {p.x, p.y};
-}
-
 void BM_RunFrame(benchmark::State& state) {
   Log::SetSink([](LogLevel, std::string_view) {});
   ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -72,28 +64,14 @@ void BM_RunFrame(benchmark::State& state) {
     state.PauseTiming();
     ms.clear();
     {
-      Services::Clear();
-      auto& store = Services::Install<KeyValueStore>(SqliteKeyValueStore::OpenInMemory());
-      Services::Install<SoundManager>(std::make_unique<SoundManager>(std::make_unique<RecordingAudioDevice>(), store));
-      Services::Install<Haptics>(std::make_unique<Haptics>(std::make_unique<RecordingHapticDevice>()));
-      auto calls = MakeSdkCallLog();
-      auto& publisher =
-          static_cast<RecordingPublisherSdk&>(Services::Install<PublisherSdk>(std::make_unique<RecordingPublisherSdk>(calls)));
-      Services::Install<AnalyticsSdk>(std::make_unique<RecordingAnalyticsSdk>(calls));
-      Services::Install<DisplaySettings>(std::make_unique<DisplaySettings>());
-      Tunnelwick::Data::PlayerDataHandler::SetIsFirstPlayTutorialDone(true);
-      Random::InitState(7);
-
-      Engine e(EngineConfig{.manualClock = true});
-      Tunnelwick::App::InstallGameSystems(
-          e, {kWidth, kHeight}, std::make_unique<SdlRenderDevice>(window, assets, SdlRenderDevice::Options{.software = true}));
-      auto& input = *e.Find<InputSystem>();
-      auto scene = std::make_shared<Tunnelwick::App::GameScene>(assets);
-      SceneManager::LoadScene(SceneManager::AddScene("Game", [scene](Scene& s) { scene->Build(s); }));
-      e.Tick(kFrame);
-      publisher.ReportReady();
-      e.Tick(kFrame);
-      Vector2 start = ScreenOf(Tunnelwick::Managers::UIManager::Instance()->startButton->transform());
+      Tunnelwick::App::HeadlessGame game(std::make_unique<SdlRenderDevice>(window, assets, SdlRenderDevice::Options{.software = true}),
+                                         [] {
+                                           Tunnelwick::Data::PlayerDataHandler::SetIsFirstPlayTutorialDone(true);
+                                           Random::InitState(7);  // the same waves every time
+                                         });
+      Engine& e = game.engine();
+      auto& input = game.input();
+      Vector2 start = Tunnelwick::App::HeadlessGame::ScreenOf(Tunnelwick::Managers::UIManager::Instance()->startButton->transform());
       input.QueueFingerDown(0, start);
       e.Tick(kFrame);
       input.QueueFingerUp(0, start);
@@ -109,12 +87,12 @@ void BM_RunFrame(benchmark::State& state) {
         input.QueueFingerMove(0, origin + Vector2{sway, -120});
         ++f;
       };
-      GameManager* game = GameManager::Instance();
-      while (f < 60 * 60 && game->GameState() == GameManager::State::Playing && !game->PreviousWave()) {
+      GameManager* run = GameManager::Instance();
+      while (f < 60 * 60 && run->GameState() == GameManager::State::Playing && !run->PreviousWave()) {
         steer();
         e.Tick(kFrame);
       }
-      if (!game->PreviousWave()) {
+      if (!run->PreviousWave()) {
         state.SkipWithError("the colony never reached the second wave");
         break;
       }
@@ -127,11 +105,10 @@ void BM_RunFrame(benchmark::State& state) {
       }
       state.PauseTiming();
       drawn = e.Find<Renderer>()->drawnLastFrame();
-      auto* colony = game->PlayerColony();
+      auto* colony = run->PlayerColony();
       ants = colony ? colony->Ants().Count() : 0;
-      waves = (game->CurrentWave() ? 1 : 0) + (game->PreviousWave() ? 1 : 0);
+      waves = (run->CurrentWave() ? 1 : 0) + (run->PreviousWave() ? 1 : 0);
     }
-    Services::Clear();
     state.ResumeTiming();
   }
   SDL_DestroyWindow(window);

@@ -8,6 +8,7 @@
 #include "Tunnelwick/Scripts/Data/GamePaths.h"
 #include "app/GameScene.h"
 #include "app/GameSystems.h"
+#include "app/HeadlessGame.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/backends/null/RecordingRenderDevice.h"
@@ -38,17 +39,7 @@ class GameSceneFixture : public EngineFixture {
     }
   }
 
-  // The screen pixel under a world point.
-  static engine::Vector2 ScreenOf(engine::Vector3 world) {
-    engine::Vector3 p = engine::Camera::main()->WorldToScreenPoint(world);
-    return {p.x, p.y};
-  }
-  // The centre of a UI element on the screen.
-  static engine::Vector2 ScreenOf(engine::Transform* element) {
-    engine::Vector3 corners[4];
-    static_cast<engine::RectTransform*>(element)->GetWorldCorners(corners);
-    return ScreenOf((corners[0] + corners[2]) * 0.5f);
-  }
+  static engine::Vector2 ScreenOf(engine::Transform* element) { return Tunnelwick::App::HeadlessGame::ScreenOf(element); }
 
   // Down in one frame, up at the same place in the next: a click through the event system.
   void Tap(engine::Vector2 pixel, int finger = 0) {

@@ -14,31 +14,17 @@
 #include <string>
 #include <vector>
 
-#include "Tunnelwick/Scripts/Data/GamePaths.h"
 #include "Tunnelwick/Scripts/Data/PlayerDataHandler.h"
 #include "Tunnelwick/Scripts/Managers/GameManager.h"
 #include "Tunnelwick/Scripts/Managers/UIManager.h"
 #include "Tunnelwick/Scripts/UI/EndGameController.h"
-#include "app/GameScene.h"
-#include "app/GameSystems.h"
+#include "app/HeadlessGame.h"
 #include "engine/Engine.h"
-#include "engine/audio/SoundManager.h"
-#include "engine/backends/null/RecordingAnalyticsSdk.h"
-#include "engine/backends/null/RecordingAudioDevice.h"
-#include "engine/backends/null/RecordingHapticDevice.h"
-#include "engine/backends/null/RecordingPublisherSdk.h"
-#include "engine/backends/null/RecordingRenderDevice.h"
-#include "engine/backends/sqlite/SqliteKeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/display/DisplaySettings.h"
-#include "engine/haptics/Haptics.h"
 #include "engine/input/InputSystem.h"
-#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/services/Services.h"
 #include "engine/timing/Time.h"
 #include "engine/ui/Text.h"
 
@@ -69,13 +55,6 @@ class Dice {
  private:
   std::uint64_t _state;
 };
-
-Vector2 ScreenOf(Transform* element) {
-  Vector3 c[4];
-  static_cast<RectTransform*>(element)->GetWorldCorners(c);
-  Vector3 p = Camera::main()->WorldToScreenPoint((c[0] + c[2]) * 0.5f);
-  return {p.x, p.y};
-}
 
 // One finger that comes and goes: mostly pushing the stick downward, sometimes anywhere, and taps.
 class Monkey {
@@ -167,23 +146,17 @@ int main(int argc, char** argv) {
     if (firstErrors.size() < 20) firstErrors.emplace_back(text);
   });
 
-  Services::Clear();
-  auto& store = Services::Install<KeyValueStore>(SqliteKeyValueStore::OpenInMemory());
-  Services::Install<SoundManager>(std::make_unique<SoundManager>(std::make_unique<RecordingAudioDevice>(), store));
-  Services::Install<Haptics>(std::make_unique<Haptics>(std::make_unique<RecordingHapticDevice>()));
-  auto calls = MakeSdkCallLog();
-  auto& publisher = static_cast<RecordingPublisherSdk&>(Services::Install<PublisherSdk>(std::make_unique<RecordingPublisherSdk>(calls)));
-  Services::Install<AnalyticsSdk>(std::make_unique<RecordingAnalyticsSdk>(calls));
-  Services::Install<DisplaySettings>(std::make_unique<DisplaySettings>());
-
-  auto engine = std::make_unique<Engine>(EngineConfig{.manualClock = true});
-  Tunnelwick::App::InstallGameSystems(*engine, {1080, 1920}, std::make_unique<RecordingRenderDevice>());
-  auto& input = *engine->Find<InputSystem>();
-  auto scene = std::make_shared<Tunnelwick::App::GameScene>(Tunnelwick::Data::GamePaths::AssetRoot());
-  SceneManager::LoadScene(SceneManager::AddScene("Game", [scene](Scene& s) { scene->Build(s); }));
-  constexpr float kFrame = 1.0f / 60.0f;
-  engine->Tick(kFrame);
-  publisher.ReportReady();
+  Tunnelwick::App::HeadlessGame game;
+  auto& input = game.input();
+  constexpr float kFrame = Tunnelwick::App::HeadlessGame::kFrame;
+  Engine* engine = &game.engine();
+  // A third finger on a button: down in one frame, up in the next.
+  auto Press = [&](Transform* button) {
+    Vector2 at = Tunnelwick::App::HeadlessGame::ScreenOf(button);
+    input.QueueFingerDown(2, at);
+    engine->Tick(kFrame);
+    input.QueueFingerUp(2, at);
+  };
 
   long long frames = 0, wins = 0, losses = 0, cutOff = 0;
   auto started = std::chrono::steady_clock::now();
@@ -195,21 +168,19 @@ int main(int argc, char** argv) {
     long long runFrames = 0;
     // Until the end screen shows, then until its continue button (or a tap on it) reloads.
     for (; runFrames < o.maxFrames; ++runFrames) {
-      GameManager* game = GameManager::Instance();
+      GameManager* manager = GameManager::Instance();
       UIManager* ui = UIManager::Instance();
-      if (game && ui) {
-        if (!ended && game->GameState() == GameManager::State::End) {
+      if (manager && ui) {
+        if (!ended && manager->GameState() == GameManager::State::End) {
           ended = true;
           std::string title = ui->endGameController->victoryText->text();
           (title == "Victory!" ? wins : losses) += 1;
         }
-        if (game->GameState() == GameManager::State::NotStarted && ended) break;  // reloaded
+        if (manager->GameState() == GameManager::State::NotStarted && ended) break;  // reloaded
         if (ui->startButton && ui->startButton->gameObject()->activeInHierarchy() && dice.Chance(0.02))
-          input.QueueFingerDown(2, ScreenOf(ui->startButton->transform())), engine->Tick(kFrame),
-              input.QueueFingerUp(2, ScreenOf(ui->startButton->transform()));
+          Press(ui->startButton->transform());
         if (ended && ui->endGameController->continueButton && dice.Chance(0.02))
-          input.QueueFingerDown(2, ScreenOf(ui->endGameController->continueButton->transform())), engine->Tick(kFrame),
-              input.QueueFingerUp(2, ScreenOf(ui->endGameController->continueButton->transform()));
+          Press(ui->endGameController->continueButton->transform());
       }
       monkey.Step();
       engine->Tick(kFrame);
@@ -228,8 +199,6 @@ int main(int argc, char** argv) {
                 << "  stage " << Tunnelwick::Data::PlayerDataHandler::Progression().x << "  errors " << errors << std::endl;
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  engine.reset();
-  Services::Clear();
 
   std::cout << "runs " << o.runs << "\nframes " << frames << "\nwins " << wins << "\nlosses " << losses
             << "\ncut off " << cutOff << "\nerrors " << errors << "\nseconds " << seconds << "\n";

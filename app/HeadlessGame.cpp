@@ -1,0 +1,68 @@
+#include "app/HeadlessGame.h"
+
+#include "Tunnelwick/Scripts/Data/GamePaths.h"
+#include "app/GameScene.h"
+#include "app/GameSystems.h"
+#include "engine/Engine.h"
+#include "engine/audio/SoundManager.h"
+#include "engine/backends/null/RecordingAnalyticsSdk.h"
+#include "engine/backends/null/RecordingAudioDevice.h"
+#include "engine/backends/null/RecordingHapticDevice.h"
+#include "engine/backends/null/RecordingPublisherSdk.h"
+#include "engine/backends/null/RecordingRenderDevice.h"
+#include "engine/backends/null/RecordingUrlOpener.h"
+#include "engine/backends/sqlite/SqliteKeyValueStore.h"
+#include "engine/display/DisplaySettings.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/UrlOpener.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/services/Services.h"
+
+namespace Tunnelwick::App {
+
+HeadlessGame::HeadlessGame(std::unique_ptr<engine::RenderDevice> device, void (*prepare)()) {
+  using namespace engine;
+  Services::Clear();
+  auto& store = Services::Install<KeyValueStore>(SqliteKeyValueStore::OpenInMemory());
+  Services::Install<SoundManager>(std::make_unique<SoundManager>(std::make_unique<RecordingAudioDevice>(), store));
+  Services::Install<Haptics>(std::make_unique<Haptics>(std::make_unique<RecordingHapticDevice>()));
+  auto calls = MakeSdkCallLog();
+  auto& publisher =
+      static_cast<RecordingPublisherSdk&>(Services::Install<PublisherSdk>(std::make_unique<RecordingPublisherSdk>(calls)));
+  Services::Install<AnalyticsSdk>(std::make_unique<RecordingAnalyticsSdk>(calls));
+  Services::Install<DisplaySettings>(std::make_unique<DisplaySettings>());
+  Services::Install<UrlOpener>(std::make_unique<RecordingUrlOpener>());
+  if (prepare) prepare();
+
+  _engine = std::make_unique<Engine>(EngineConfig{.manualClock = true});
+  if (!device) device = std::make_unique<RecordingRenderDevice>();
+  InstallGameSystems(*_engine, {1080, 1920}, std::move(device));
+  _input = _engine->Find<InputSystem>();
+  auto scene = std::make_shared<GameScene>(Data::GamePaths::AssetRoot());
+  SceneManager::LoadScene(SceneManager::AddScene("Game", [scene](Scene& s) { scene->Build(s); }));
+  Tick();
+  publisher.ReportReady();
+  Tick();
+}
+
+HeadlessGame::~HeadlessGame() {
+  _engine.reset();
+  engine::Services::Clear();
+}
+
+void HeadlessGame::Tick(int frames) {
+  for (int i = 0; i < frames; ++i) _engine->Tick(kFrame);
+}
+
+engine::Vector2 HeadlessGame::ScreenOf(engine::Transform* element) {
+  engine::Vector3 corners[4];
+  static_cast<engine::RectTransform*>(element)->GetWorldCorners(corners);
+  engine::Vector3 p = engine::Camera::main()->WorldToScreenPoint((corners[0] + corners[2]) * 0.5f);
+  return {p.x, p.y};
+}
+
+}  // namespace Tunnelwick::App
