@@ -1,6 +1,15 @@
 #include "app/HeadlessGame.h"
 
+#include <limits>
+#include <optional>
+
+#include "Tunnelwick/Scripts/ColonySystem/EnemyColony.h"
+#include "Tunnelwick/Scripts/ColonySystem/PlayerColony.h"
 #include "Tunnelwick/Scripts/Data/GamePaths.h"
+#include "Tunnelwick/Scripts/Elements/Food.h"
+#include "Tunnelwick/Scripts/Elements/Rock.h"
+#include "Tunnelwick/Scripts/Level/Wave.h"
+#include "Tunnelwick/Scripts/Managers/GameManager.h"
 #include "app/GameScene.h"
 #include "app/GameSystems.h"
 #include "engine/Engine.h"
@@ -63,6 +72,34 @@ engine::Vector2 HeadlessGame::ScreenOf(engine::Transform* element) {
   static_cast<engine::RectTransform*>(element)->GetWorldCorners(corners);
   engine::Vector3 p = engine::Camera::main()->WorldToScreenPoint((corners[0] + corners[2]) * 0.5f);
   return {p.x, p.y};
+}
+
+engine::Vector2 HeadlessGame::Goal(Policy policy) {
+  using engine::Vector2;
+  Managers::GameManager* game = Managers::GameManager::Instance();
+  const ColonySystem::PlayerColony* colony = game->PlayerColony();
+  Vector2 c = colony->Center();
+  if (ColonySystem::EnemyColony* boss = game->CurrentBoss()) return boss->Center();
+  std::optional<Vector2> best;
+  float bestDistance = std::numeric_limits<float>::max();
+  auto consider = [&](Vector2 p) {
+    if (p.y > c.y + 0.5f || p.y < c.y - 9.0f) return;  // behind, or beyond the screen below
+    float d = (p - c).magnitude();
+    if (d < bestDistance) bestDistance = d, best = p;
+  };
+  for (Level::Wave* wave : {game->PreviousWave(), game->CurrentWave()}) {
+    if (!wave) continue;
+    for (const auto& rock : wave->rocks)
+      if (rock && rock->isObstacle == (policy == Policy::Charge)) consider(rock->transform()->position());
+    if (policy == Policy::Collect) {
+      for (const auto& food : wave->foods)
+        if (food) consider(food->transform()->position());
+    } else {
+      for (const auto& enemy : wave->enemies)
+        if (enemy) consider(enemy->Center());
+    }
+  }
+  return best ? *best : c + Vector2{0.0f, -5.0f};
 }
 
 }  // namespace Tunnelwick::App

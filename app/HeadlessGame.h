@@ -35,6 +35,12 @@ class HeadlessGame {
   // The centre of a UI element, in screen pixels.
   static engine::Vector2 ScreenOf(engine::Transform* element);
 
+  // Where a scripted player heads the colony during a run: with Collect the nearest food or
+  // ordinary rock ahead, with Charge the nearest obstacle or enemy colony; otherwise straight
+  // down, and during the boss fight the boss. Needs a run in progress.
+  enum class Policy { Collect, Charge };
+  static engine::Vector2 Goal(Policy policy);
+
  private:
   std::unique_ptr<engine::Engine> _engine;
   engine::InputSystem* _input = nullptr;

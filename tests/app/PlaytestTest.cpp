@@ -6,16 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
-#include <optional>
 
 #include "GameSceneFixture.h"
-#include "Tunnelwick/Scripts/ColonySystem/EnemyColony.h"
 #include "Tunnelwick/Scripts/ColonySystem/PlayerColony.h"
 #include "Tunnelwick/Scripts/Data/PlayerDataHandler.h"
-#include "Tunnelwick/Scripts/Elements/Food.h"
-#include "Tunnelwick/Scripts/Elements/Rock.h"
-#include "Tunnelwick/Scripts/Level/Wave.h"
 #include "Tunnelwick/Scripts/Managers/GameManager.h"
 #include "Tunnelwick/Scripts/Managers/UIManager.h"
 #include "Tunnelwick/Scripts/UI/EndGameController.h"
@@ -23,7 +17,6 @@
 #include "engine/ui/Text.h"
 
 using namespace engine;
-using Tunnelwick::ColonySystem::EnemyColony;
 using Tunnelwick::ColonySystem::PlayerColony;
 using Tunnelwick::Data::PlayerDataHandler;
 using Tunnelwick::Managers::GameManager;
@@ -31,7 +24,7 @@ using Tunnelwick::Managers::UIManager;
 
 namespace {
 
-enum class Policy { Collect, Charge };
+using Policy = Tunnelwick::App::HeadlessGame::Policy;
 
 class PlaytestTest : public testing_support::GameSceneFixture {
  protected:
@@ -43,36 +36,6 @@ class PlaytestTest : public testing_support::GameSceneFixture {
   static GameManager* Game() { return GameManager::Instance(); }
   static UIManager* Ui() { return UIManager::Instance(); }
 
-  // Where the colony should head: with Collect the nearest food or ordinary rock ahead, keeping
-  // clear of obstacles; with Charge the nearest obstacle or enemy colony. Otherwise straight down;
-  // during the boss fight, the boss.
-  static Vector2 Goal(const PlayerColony& colony, Policy policy) {
-    Vector2 c = colony.Center();
-    std::optional<Vector2> best;
-    float bestDistance = std::numeric_limits<float>::max();
-    auto consider = [&](Vector2 p) {
-      if (p.y > c.y + 0.5f || p.y < c.y - 9.0f) return;
-      float d = (p - c).magnitude();
-      if (d < bestDistance) bestDistance = d, best = p;
-    };
-    for (GameManager* g = Game(); Tunnelwick::Level::Wave* wave : {g->PreviousWave(), g->CurrentWave()}) {
-      if (!wave) continue;
-      if (policy == Policy::Collect) {
-        for (const auto& food : wave->foods)
-          if (food) consider(food->transform()->position());
-        for (const auto& rock : wave->rocks)
-          if (rock && !rock->isObstacle) consider(rock->transform()->position());
-      } else {
-        for (const auto& rock : wave->rocks)
-          if (rock && rock->isObstacle) consider(rock->transform()->position());
-        for (const auto& enemy : wave->enemies)
-          if (enemy) consider(enemy->Center());
-      }
-    }
-    if (EnemyColony* boss = Game()->CurrentBoss()) return boss->Center();
-    return best ? *best : c + Vector2{0.0f, -5.0f};
-  }
-
   // Steers for `frames` frames (or until the run ends) with a finger held on the stick.
   void Play(Policy policy, int frames) {
     const Vector2 origin{540, 700};
@@ -81,7 +44,7 @@ class PlaytestTest : public testing_support::GameSceneFixture {
     for (int i = 0; i < frames && Game()->GameState() != GameManager::State::End; ++i) {
       PlayerColony* colony = Game()->PlayerColony();
       if (!colony) break;
-      Vector2 to = Goal(*colony, policy) - colony->Center();
+      Vector2 to = Tunnelwick::App::HeadlessGame::Goal(policy) - colony->Center();
       float length = to.magnitude();
       Vector2 push = length > 1e-3f ? to * (140.0f / length) : Vector2{0, -140};
       input->QueueFingerMove(0, origin + push);

@@ -3,13 +3,18 @@
 // losses, the runs cut off by --max-frames and every Error line logged. A crash or a sanitizer
 // report ends the process with its own report.
 //
-//   tunnelwick_soak [--runs N] [--seed S] [--max-frames F] [--quiet]
+// With --pilot the finger instead steers like a player who heads for the food and the rocks ahead
+// and the boss, and presses the buttons at once; the wins and losses are then told per stage (T
+// for the tutorial stage), which shows how far a player gets without buying upgrades.
+//
+//   tunnelwick_soak [--runs N] [--seed S] [--max-frames F] [--pilot] [--quiet]
 #include <chrono>
 #include <cmath>
 #include <optional>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +40,7 @@ using Tunnelwick::Managers::GameManager;
 using Tunnelwick::Managers::UIManager;
 
 struct Options {
+  bool pilot = false;  // steer like a player who collects, instead of at random
   int runs = 100;
   std::uint32_t seed = 1;
   long long maxFrames = 20000;  // per run
@@ -111,8 +117,39 @@ class Monkey {
   std::optional<Vector2> _tapUp;
 };
 
+// Holds one finger on the stick during a run and pushes it toward the scripted player's goal.
+class Pilot {
+ public:
+  explicit Pilot(InputSystem& input) : _input(input) {}
+
+  void Step(bool running, int quietFrames) {
+    if (!running) {
+      if (_down) _input.QueueFingerUp(0, _origin);
+      _down = false;
+      return;
+    }
+    if (!_down) {
+      // The stick takes a finger only after a frame without any.
+      if (quietFrames < 2) return;
+      _input.QueueFingerDown(0, _origin);
+      _down = true;
+      return;
+    }
+    auto* colony = GameManager::Instance()->PlayerColony();
+    if (!colony) return;
+    Vector2 to = Tunnelwick::App::HeadlessGame::Goal(Tunnelwick::App::HeadlessGame::Policy::Collect) - colony->Center();
+    float length = to.magnitude();
+    _input.QueueFingerMove(0, _origin + (length > 1e-3f ? to * (140.0f / length) : Vector2{0, -140}));
+  }
+
+ private:
+  InputSystem& _input;
+  bool _down = false;
+  Vector2 _origin{540, 560};
+};
+
 int Usage() {
-  std::cerr << "usage: tunnelwick_soak [--runs N] [--seed S] [--max-frames F] [--quiet]\n";
+  std::cerr << "usage: tunnelwick_soak [--runs N] [--seed S] [--max-frames F] [--pilot] [--quiet]\n";
   return 2;
 }
 
@@ -133,6 +170,8 @@ int main(int argc, char** argv) {
       else o.maxFrames = n;
     } else if (a == "--quiet") {
       o.quiet = true;
+    } else if (a == "--pilot") {
+      o.pilot = true;
     } else {
       return Usage();
     }
@@ -159,11 +198,15 @@ int main(int argc, char** argv) {
   };
 
   long long frames = 0, wins = 0, losses = 0, cutOff = 0;
+  std::map<std::string, std::pair<int, int>> byStage;  // wins, losses
   auto started = std::chrono::steady_clock::now();
   for (int run = 0; run < o.runs; ++run) {
     Random::InitState(o.seed * 100003u + static_cast<std::uint32_t>(run));
     Dice dice(o.seed * 1000003ull + static_cast<std::uint64_t>(run));
     Monkey monkey(input, dice);
+    Pilot pilot(input);
+    int quietFrames = 0;  // frames since a button was pressed
+    std::string stage;    // the stage this run plays: its number, or T for the tutorial
     bool ended = false;
     long long runFrames = 0;
     // Until the end screen shows, then until its continue button (or a tap on it) reloads.
@@ -171,19 +214,30 @@ int main(int argc, char** argv) {
       GameManager* manager = GameManager::Instance();
       UIManager* ui = UIManager::Instance();
       if (manager && ui) {
+        if (stage.empty() && manager->GameState() != GameManager::State::NotStarted)
+          stage = Tunnelwick::Data::PlayerDataHandler::IsFirstPlayTutorialDone()
+                      ? std::to_string(Tunnelwick::Data::PlayerDataHandler::Progression().x)
+                      : "T";
         if (!ended && manager->GameState() == GameManager::State::End) {
           ended = true;
-          std::string title = ui->endGameController->victoryText->text();
-          (title == "Victory!" ? wins : losses) += 1;
+          bool won = ui->endGameController->victoryText->text() == "Victory!";
+          (won ? wins : losses) += 1;
+          (won ? byStage[stage].first : byStage[stage].second) += 1;
         }
         if (manager->GameState() == GameManager::State::NotStarted && ended) break;  // reloaded
-        if (ui->startButton && ui->startButton->gameObject()->activeInHierarchy() && dice.Chance(0.02))
-          Press(ui->startButton->transform());
-        if (ended && ui->endGameController->continueButton && dice.Chance(0.02))
-          Press(ui->endGameController->continueButton->transform());
+        double chance = o.pilot ? 1.0 : 0.02;
+        if (ui->startButton && ui->startButton->gameObject()->activeInHierarchy() && dice.Chance(chance))
+          Press(ui->startButton->transform()), quietFrames = 0;
+        if (ended && ui->endGameController->continueButton && dice.Chance(chance))
+          Press(ui->endGameController->continueButton->transform()), quietFrames = 0;
+        if (o.pilot) {
+          auto state = manager->GameState();
+          pilot.Step(state == GameManager::State::Playing || state == GameManager::State::BossFight, quietFrames);
+        }
       }
-      monkey.Step();
+      if (!o.pilot) monkey.Step();
       engine->Tick(kFrame);
+      ++quietFrames;
     }
     frames += runFrames;
     if (runFrames >= o.maxFrames) {
@@ -202,6 +256,8 @@ int main(int argc, char** argv) {
 
   std::cout << "runs " << o.runs << "\nframes " << frames << "\nwins " << wins << "\nlosses " << losses
             << "\ncut off " << cutOff << "\nerrors " << errors << "\nseconds " << seconds << "\n";
+  for (const auto& [stage, result] : byStage)
+    std::cout << "stage " << stage << ": " << result.first << " won, " << result.second << " lost\n";
   for (const std::string& e : firstErrors) std::cout << "error: " << e << "\n";
   return errors == 0 ? 0 : 1;
 }
