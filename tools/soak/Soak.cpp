@@ -4,7 +4,7 @@
 // report ends the process with its own report.
 //
 // With --pilot the finger instead steers like a player who heads for the food and the rocks ahead
-// and the boss, and presses the buttons at once; the wins and losses are then told per stage (T
+// and the boss, buys every upgrade it can afford before a run, and presses the buttons at once; the wins and losses are then told per stage (T
 // for the tutorial stage), which shows how far a player gets without buying upgrades.
 //
 //   tunnelwick_soak [--runs N] [--seed S] [--max-frames F] [--pilot] [--quiet]
@@ -23,6 +23,7 @@
 #include "Tunnelwick/Scripts/Managers/GameManager.h"
 #include "Tunnelwick/Scripts/Managers/UIManager.h"
 #include "Tunnelwick/Scripts/UI/EndGameController.h"
+#include "Tunnelwick/Scripts/UI/UpgradeButton.h"
 #include "app/HeadlessGame.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -197,7 +198,7 @@ int main(int argc, char** argv) {
     input.QueueFingerUp(2, at);
   };
 
-  long long frames = 0, wins = 0, losses = 0, cutOff = 0;
+  long long frames = 0, wins = 0, losses = 0, cutOff = 0, purchases = 0;
   std::map<std::string, std::pair<int, int>> byStage;  // wins, losses
   auto started = std::chrono::steady_clock::now();
   for (int run = 0; run < o.runs; ++run) {
@@ -225,6 +226,19 @@ int main(int argc, char** argv) {
           (won ? byStage[stage].first : byStage[stage].second) += 1;
         }
         if (manager->GameState() == GameManager::State::NotStarted && ended) break;  // reloaded
+        // The pilot spends its gold in the shop before it starts a run.
+        if (o.pilot && manager->GameState() == GameManager::State::NotStarted && ui->startButton &&
+            ui->startButton->gameObject()->activeInHierarchy()) {
+          for (const auto& entry : ui->upgradeButtons) {
+            if (!entry || !entry->Button()->interactable()) continue;
+            if (!ui->upgradeScreen->activeSelf()) Press(ui->upgradeButton->transform());
+            engine->Tick(kFrame);
+            Press(entry->Button()->transform());
+            engine->Tick(kFrame);
+            ++purchases;
+          }
+          if (ui->upgradeScreen->activeSelf()) ui->ShowGameScreen(true);
+        }
         double chance = o.pilot ? 1.0 : 0.02;
         if (ui->startButton && ui->startButton->gameObject()->activeInHierarchy() && dice.Chance(chance))
           Press(ui->startButton->transform()), quietFrames = 0;
@@ -255,7 +269,7 @@ int main(int argc, char** argv) {
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
   std::cout << "runs " << o.runs << "\nframes " << frames << "\nwins " << wins << "\nlosses " << losses
-            << "\ncut off " << cutOff << "\nerrors " << errors << "\nseconds " << seconds << "\n";
+            << "\ncut off " << cutOff << "\nupgrades bought " << purchases << "\nerrors " << errors << "\nseconds " << seconds << "\n";
   for (const auto& [stage, result] : byStage)
     std::cout << "stage " << stage << ": " << result.first << " won, " << result.second << " lost\n";
   for (const std::string& e : firstErrors) std::cout << "error: " << e << "\n";
