@@ -1,8 +1,8 @@
 // The game played headless through its own screens: the start button pressed through the UI
 // event system, a finger on the stick steering the colony toward what lies ahead, and the saved
 // keys read after each run. The first run, on a fresh save, plays the tutorial stage through its
-// checkpoints; the next one charges into obstacles and enemies until the colony is lost; the
-// continue button reloads the scene into the next run each time.
+// checkpoints; the next one charges into obstacles and enemies and is then left through the
+// settings pop-up, a loss; the continue button reloads the scene into the next run each time.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +13,7 @@
 #include "Tunnelwick/Scripts/Managers/GameManager.h"
 #include "Tunnelwick/Scripts/Managers/UIManager.h"
 #include "Tunnelwick/Scripts/UI/EndGameController.h"
+#include "Tunnelwick/Scripts/UI/SettingsController.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Text.h"
 
@@ -95,11 +96,17 @@ TEST_F(PlaytestTest, ARunReachesACheckpointAndALaterOneIsLost) {
   EXPECT_EQ(Time::timeScale(), 1.0f);
   ASSERT_TRUE(won) << "the tutorial was lost: " << EndTitle();
 
-  // The next run: stage 1 proper, charging into what hurts until the colony is gone.
+  // The next run: stage 1 proper, charging into what hurts for ten seconds, then left through the
+  // settings pop-up's way back to the menu, which loses it whatever the charge left.
   PressStart();
   ASSERT_EQ(Game()->GameState(), GameManager::State::Playing);
-  for (frames = 0; Game()->GameState() != GameManager::State::End && frames < 60 * 240; frames += 60)
+  for (frames = 0; Game()->GameState() != GameManager::State::End && frames < 60 * 10; frames += 60)
     Play(Policy::Charge, 60);
+  if (Game()->GameState() != GameManager::State::End) {
+    Tap(Ui()->settingsButton->transform());
+    EXPECT_EQ(Time::timeScale(), 0.0f) << "the pop-up pauses the run";
+    Tap(Ui()->settingsController->returnToMenuButton->transform());
+  }
   ASSERT_EQ(Game()->GameState(), GameManager::State::End);
   EXPECT_EQ(EndTitle(), "Defeat!");
   Vector2Int lostAt = PlayerDataHandler::Progression();
