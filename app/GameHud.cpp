@@ -183,14 +183,9 @@ GameObject* GameHud::Build(const SceneData& data) {
 
   RectTransform* stage = Element("Stage Progress", game, {1, 0.5f}, {-70, 80}, {48, 900});
   auto* progress = stage->gameObject()->AddComponent<UI::StageProgressBar>();
-  progress->background = AddImage(stage, s.barBackground);
-  RectTransform* stageFill = Stretch("Fill", stage);
-  Image* stageFillImage = AddImage(stageFill, s.barFill);
-  stageFillImage->SetType(Image::Type::Filled);
-  stageFillImage->SetFillMethod(Image::FillMethod::Vertical);
-  stageFillImage->SetFillOrigin(Image::Bottom);
-  progress->progressBar = stageFill->gameObject()->AddComponent<engine::ProgressBar>();
-  progress->progressBar->SetFillImage(stageFillImage);
+  // Filled from the bottom: its top edge comes down as the colony goes down the stage.
+  progress->progressBar = AddBar(stage, s.barBackground, s.barFill, true, 0.0f);
+  progress->background = stage->gameObject()->GetComponent<Image>();
   progress->checkpointRef = MarkerPrefab(s);
   ui->stageProgressBar = progress;
   stage->gameObject()->SetActive(false);

@@ -36,11 +36,18 @@ using engine::Vector3;
 // A reference pixel of the HUD in world units: the canvas matches the camera's fixed height.
 constexpr float kCanvasUnit = 0.01f;
 
-engine::SpriteRenderer* AddSprite(GameObject* go, const SpritePtr& sprite, int order) {
-  auto* renderer = go->AddComponent<engine::SpriteRenderer>();
-  renderer->SetSprite(sprite);
-  renderer->SetSortingOrder(order);
-  return renderer;
+// Sparks of `sprite` flying out from the object: `count` alive at once over `lifetime` seconds.
+engine::ParticleSystem* AddParticles(GameObject* go, const SpritePtr& sprite, engine::Color color, int count,
+                                     float lifetime, float speed, float size, int order) {
+  auto* particles = go->AddComponent<engine::ParticleSystem>();
+  particles->SetParticleCount(count);
+  particles->SetStartLifetime(lifetime);
+  particles->SetStartSpeed(speed);
+  particles->SetStartSize(size);
+  particles->SetStartColor(color);
+  particles->SetSprite(sprite);
+  particles->SetSortingOrder(order);
+  return particles;
 }
 
 engine::TextMesh* AddLabel(GameObject* go, float size, engine::Color color, int order) {
@@ -99,6 +106,13 @@ GameObject* BuildEnemy(const EnemyValues& v, int ants, const Prefab& ant, const 
 
 }  // namespace
 
+engine::SpriteRenderer* AddSprite(engine::GameObject* go, const SpritePtr& sprite, int order) {
+  auto* renderer = go->AddComponent<engine::SpriteRenderer>();
+  renderer->SetSprite(sprite);
+  renderer->SetSortingOrder(order);
+  return renderer;
+}
+
 GamePrefabs::GamePrefabs(std::shared_ptr<const SceneData> data) : _data(std::move(data)) {
   const SceneData& d = *_data;
   const ElementValues& e = d.elements;
@@ -138,16 +152,9 @@ Prefab GamePrefabs::Burst(engine::Color color, int count, float speed, float siz
   SpritePtr spark = _data->elements.spark;
   return Prefab("Burst", [spark, color, count, speed, size] {
     GameObject* go = GameObject::Create("Burst");
-    auto* particles = go->AddComponent<engine::ParticleSystem>();
+    auto* particles = AddParticles(go, spark, color, count, 0.45f, speed, size, kEffectOrder);
     particles->SetLoop(false);
     particles->SetDuration(0.2f);
-    particles->SetParticleCount(count);
-    particles->SetStartLifetime(0.45f);
-    particles->SetStartSpeed(speed);
-    particles->SetStartSize(size);
-    particles->SetStartColor(color);
-    particles->SetSprite(spark);
-    particles->SetSortingOrder(kEffectOrder);
     go->AddComponent<Quillmere::QMHelpers::Component::DestroyAfterSeconds>()->duration = 0.8f;
     return go;
   });
@@ -194,15 +201,8 @@ Prefab GamePrefabs::Ant(const AntValues& v, bool isBoss, const char* name) const
     handler->animator = animator;
     ant->animatorHandler = handler;
     GameObject* trail = GameObject::Create("Dust", go->transform());
-    auto* particles = trail->AddComponent<engine::ParticleSystem>();
+    auto* particles = AddParticles(trail, dust, v.dustColor, 3, 0.3f, 0.3f, 0.08f, kAntOrder - 1);
     particles->SetPlayOnAwake(false);
-    particles->SetParticleCount(3);
-    particles->SetStartLifetime(0.3f);
-    particles->SetStartSpeed(0.3f);
-    particles->SetStartSize(0.08f);
-    particles->SetStartColor(v.dustColor);
-    particles->SetSprite(dust);
-    particles->SetSortingOrder(kAntOrder - 1);
     ant->walkEffect = particles;
     return go;
   });

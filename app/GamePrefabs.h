@@ -9,7 +9,15 @@
 #include "engine/core/Color.h"
 #include "engine/scene/Prefab.h"
 
+namespace engine {
+class GameObject;
+class SpriteRenderer;
+}  // namespace engine
+
 namespace Tunnelwick::App {
+
+// A sprite renderer on `go` drawing `sprite` at sorting order `order`.
+engine::SpriteRenderer* AddSprite(engine::GameObject* go, const SpritePtr& sprite, int order);
 
 class GamePrefabs {
  public:

@@ -26,16 +26,6 @@
 #include "engine/scene/Scene.h"
 
 namespace Tunnelwick::App {
-namespace {
-
-engine::SpriteRenderer* AddSprite(engine::GameObject* go, const SpritePtr& sprite, int order) {
-  auto* renderer = go->AddComponent<engine::SpriteRenderer>();
-  renderer->SetSprite(sprite);
-  renderer->SetSortingOrder(order);
-  return renderer;
-}
-
-}  // namespace
 
 struct GameScene::State {
   std::shared_ptr<const SceneData> data;

@@ -162,7 +162,7 @@ std::shared_ptr<const SceneData> SceneData::Load(const std::filesystem::path& as
 
   JsonReader background = doc["background"];
   float ppu = Positive(background["pixelsPerUnit"]);
-  auto tileSprite = [&](const JsonReader& node, const char* name) {
+  auto tileSprite = [](const JsonReader& node, const char* name, float ppu) {
     JsonReader size = node["size"];
     if (size.Size() != 2) size.Fail("expected [width, height] in pixels");
     auto s = std::make_shared<engine::Sprite>();
@@ -172,19 +172,14 @@ std::shared_ptr<const SceneData> SceneData::Load(const std::filesystem::path& as
     s->pixelsPerUnit = ppu;
     return SpritePtr(s);
   };
-  d->topTile = tileSprite(background["top"], "SoilTop");
-  d->tile = tileSprite(background["tile"], "Soil");
+  d->topTile = tileSprite(background["top"], "SoilTop", ppu);
+  d->tile = tileSprite(background["tile"], "Soil", ppu);
   d->backgroundOrder = background["sortingOrder"].Int();
 
   JsonReader joystick = doc["joystick"];
   float stickPpu = Positive(joystick["pixelsPerUnit"]);
-  d->ring = tileSprite(joystick["ring"], "JoystickRing");
-  d->knob = tileSprite(joystick["knob"], "JoystickKnob");
-  for (SpritePtr* s : {&d->ring, &d->knob}) {
-    auto copy = std::make_shared<engine::Sprite>(**s);
-    copy->pixelsPerUnit = stickPpu;
-    *s = copy;
-  }
+  d->ring = tileSprite(joystick["ring"], "JoystickRing", stickPpu);
+  d->knob = tileSprite(joystick["knob"], "JoystickKnob", stickPpu);
   JsonReader screen = joystick["referenceScreen"];
   if (screen.Size() != 2) screen.Fail("expected [width, height] in pixels");
   d->referenceScreen = {AtLeast(screen[0], 1), AtLeast(screen[1], 1)};

@@ -20,23 +20,11 @@
 #include "Tunnelwick/Scripts/Managers/UIManager.h"
 #include "app/HeadlessGame.h"
 #include "engine/Engine.h"
-#include "engine/audio/SoundManager.h"
-#include "engine/backends/null/RecordingAnalyticsSdk.h"
-#include "engine/backends/null/RecordingAudioDevice.h"
-#include "engine/backends/null/RecordingHapticDevice.h"
-#include "engine/backends/null/RecordingPublisherSdk.h"
 #include "engine/backends/sdl/SdlRenderDevice.h"
-#include "engine/backends/sqlite/SqliteKeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/display/DisplaySettings.h"
-#include "engine/haptics/Haptics.h"
 #include "engine/input/InputSystem.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/RectTransform.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/services/Services.h"
 
 namespace {
 

@@ -182,7 +182,7 @@ void PlayerColony::ShowFood(int need) const {
   UI::AntSpawner* spawner = ui ? ui->antSpawner.Get() : nullptr;
   if (!spawner) return;
   if (engine::ProgressBar* bar = spawner->antFoodProgressBar.Get())
-    bar->AnimateTo(need > 0 ? static_cast<float>(collectedFood) / static_cast<float>(need) : 0.0f);
+    bar->AnimateTo(FoodProgress(need));
   if (engine::Text* text = spawner->antFoodText.Get())
     text->SetText(std::to_string(collectedFood) + "/" + std::to_string(need));
 }

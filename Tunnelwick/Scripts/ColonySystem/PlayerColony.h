@@ -44,6 +44,12 @@ class PlayerColony : public Colony {
   // need of 0 or less hatches nothing and shows an empty bar.
   engine::FireAndForget CheckCollectFood();
 
+  // Meals per new ant at the visible count; 0 without a ConfigManager.
+  int Need() const;
+  // The food bar's share: collected meals over the need, 0 for a need of 0 or less, which
+  // hatches nothing.
+  float FoodProgress() const { return FoodProgress(Need()); }
+
   void RemoveAnt(Ant* ant) override;
 
  protected:
@@ -58,8 +64,9 @@ class PlayerColony : public Colony {
 
  private:
   void DetachJoystick();
-  // Meals per new ant at the visible count; 0 without a ConfigManager.
-  int Need() const;
+  float FoodProgress(int need) const {
+    return need > 0 ? static_cast<float>(collectedFood) / static_cast<float>(need) : 0.0f;
+  }
   // The food bar and text for `need` meals per ant; nothing without the HUD's auto-feed.
   void ShowFood(int need) const;
 

@@ -55,11 +55,7 @@ void UIManager::ShowGameScreen(bool show) {
   stageText->gameObject()->SetActive(show);
 
   // Before StartGame this is the template's colony.
-  const ColonySystem::PlayerColony* colony = GameManager::Instance()->PlayerColony();
-  const int price = ConfigManager::Instance()->ProductionConfig()[static_cast<int>(colony->Ants().Count())];
-  // A table without a price for this count hatches nothing: no progress to show.
-  antSpawner->antFoodProgressBar->Set(price > 0 ? static_cast<float>(colony->collectedFood) / static_cast<float>(price)
-                                                : 0.0f);
+  antSpawner->antFoodProgressBar->Set(GameManager::Instance()->PlayerColony()->FoodProgress());
   ConfigManager::Instance()->ButtonHaptic();
 }
 
