@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -200,6 +201,7 @@ struct FitAnywhereCase {
   std::vector<Vector2Int> items;  // the shape's cells that hold a gem
   std::vector<Vector2Int> free;   // the board's only placeable tiles
   bool fits;
+  std::optional<Vector2Int> at = {};  // a cell where the unturned shape fits
 };
 
 void PrintTo(const FitAnywhereCase& c, std::ostream* os) { *os << c.name; }
@@ -216,6 +218,9 @@ TEST_P(GridFitAnywhere, AShapeFitsWhereverItsItemsFindPlaceableTiles) {
       if (std::find(c.free.begin(), c.free.end(), Vector2Int{x, y}) == c.free.end()) SpawnAt(x, y);
   Shape shape = MakeShape(c.shapeSize.x, c.shapeSize.y, c.items);
   Shape copy = shape;
+  if (c.at) {
+    EXPECT_TRUE(Board::CanPlace(shape, c.at->x, c.at->y)) << "at the cell";
+  }
   EXPECT_EQ(Board::CanPlace(shape), c.fits);
   EXPECT_TRUE(shape == copy) << "the caller's shape is not changed";
 }
@@ -224,12 +229,12 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, GridFitAnywhere,
     ::testing::Values(
         // The free tile is under the centre when the shape's corner is on the occupied (1, 2).
-        FitAnywhereCase{"CentreOfThreeByThreeInside", {3, 3}, {{1, 1}}, {{2, 3}}, true},
+        FitAnywhereCase{"CentreOfThreeByThreeInside", {3, 3}, {{1, 1}}, {{2, 3}}, true, Vector2Int{1, 2}},
         FitAnywhereCase{"CentreOfThreeByThreeOnTheTopLeftCorner", {3, 3}, {{1, 1}}, {{0, 0}}, true},
         FitAnywhereCase{"CentreOfThreeByThreeOnTheBottomRightCorner", {3, 3}, {{1, 1}}, {{3, 5}}, true},
         // Only the unturned shape matches the free tiles, and its empty corner lies on (0, 0).
         FitAnywhereCase{"CornerlessSquareOnACornerlessBlock", {2, 2}, {{1, 0}, {0, 1}, {1, 1}}, {{1, 0}, {0, 1}, {1, 1}},
-                        true},
+                        true, Vector2Int{0, 0}},
         FitAnywhereCase{"DiagonalOnADiagonal", {3, 3}, {{0, 0}, {2, 2}}, {{1, 2}, {3, 4}}, true},
         FitAnywhereCase{"DiagonalOnAnAntiDiagonal", {3, 3}, {{0, 0}, {2, 2}}, {{3, 2}, {1, 4}}, true},
         FitAnywhereCase{"DiagonalOnTilesTooClose", {3, 3}, {{0, 0}, {2, 2}}, {{0, 0}, {1, 1}}, false},
