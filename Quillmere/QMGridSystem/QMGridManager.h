@@ -23,6 +23,7 @@
 #include <deque>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "Quillmere/QMGridSystem/QMGridConfig.h"
 #include "Quillmere/QMGridSystem/QMItem.h"
@@ -76,9 +77,9 @@ class QMGridManager : public QMHelpers::Base::Singleton<TSelf> {
   engine::Transform* GridTransform() const { return _gridTransform.Get(); }
   engine::SpriteRenderer* SpriteView() const { return _spriteView.Get(); }
   // True while the task runner works through the queue, and one frame after.
-  bool HasTask() const { return _hasTask; }
+  bool HasTask() const { return _hasTask && _runner.running(); }
   bool IsInitialized() const { return _isInitialized; }
-  // One tile's world size, measured when the board is built, used as grid-transform units.
+  // One tile's size in grid-transform units, measured when the board is built.
   engine::Vector2 TileSize() const { return _tileSize; }
   // The board with its gaps and margins, in grid-transform units.
   engine::Vector2 TotalSize() const { return _totalSize; }
@@ -123,19 +124,24 @@ class QMGridManager : public QMHelpers::Base::Singleton<TSelf> {
       }
     return true;
   }
-  // Whether the shape fits anywhere in one of its four orientations; bottom row first. The
-  // caller's shape is not changed and the orientation that fits is not told.
+  // Whether the shape fits anywhere in one of its four orientations. Each orientation is cut down
+  // to its items, so a fit may leave the shape's empty cells off the board or on tiles that are
+  // not placeable; an empty shape fits on any placeable tile. The caller's shape is not changed
+  // and the orientation that fits is not told.
   static bool CanPlace(const Shape& items) {
     const Grid2D& grid = Grid();
+    std::vector<std::vector<engine::Vector2Int>> turns;
     Shape shape = items;
+    for (int turn = 0; turn < 4; ++turn) {
+      if (turn > 0) shape = QMHelpers::Extensions::MatrixExtensions::Rotate(shape);
+      turns.push_back(LiveCells(shape));
+    }
+    // Every fit puts its first item on a placeable tile, so that item is tried on each of them.
     for (int tileY = grid.height() - 1; tileY >= 0; --tileY)
       for (int tileX = 0; tileX < grid.width(); ++tileX) {
         if (!grid(tileX, tileY)->IsPlaceable()) continue;
-        // Four quarter turns bring the shape back, so each tile tries it from its own start.
-        for (int turn = 0; turn < 4; ++turn) {
-          if (CanPlace(shape, tileX, tileY)) return true;
-          shape = QMHelpers::Extensions::MatrixExtensions::Rotate(shape);
-        }
+        for (const std::vector<engine::Vector2Int>& cells : turns)
+          if (FitsAt(cells, tileX, tileY)) return true;
       }
     return false;
   }
@@ -155,7 +161,13 @@ class QMGridManager : public QMHelpers::Base::Singleton<TSelf> {
   virtual void OnInitialize() {
     CreateGrid();
     FitToScreen();
-    this->StartCoroutine(CheckTasks());
+    StartTaskRunner();
+  }
+  // Deactivation ends the task runner with the manager's other routines (the placement routine it
+  // was running goes with it); active again, a built board starts it afresh on what is queued.
+  // Overrides call this too.
+  void OnEnable() override {
+    if (_isInitialized && !_runner.running()) StartTaskRunner();
   }
   // For each tile once it is placed, bound, stored and linked.
   virtual void OnCreatingGrid(int x, int y, TTile* tile) {
@@ -180,6 +192,23 @@ class QMGridManager : public QMHelpers::Base::Singleton<TSelf> {
     return *manager;
   }
 
+  // The cells that hold an item, in scan order (rows from the top), relative to the first one.
+  static std::vector<engine::Vector2Int> LiveCells(const Shape& shape) {
+    std::vector<engine::Vector2Int> cells;
+    for (int y = 0; y < shape.height(); ++y)
+      for (int x = 0; x < shape.width(); ++x)
+        if (shape(x, y)) cells.push_back({x, y});
+    for (std::size_t k = cells.size(); k-- > 0;) cells[k] = {cells[k].x - cells[0].x, cells[k].y - cells[0].y};
+    return cells;
+  }
+  static bool FitsAt(const std::vector<engine::Vector2Int>& cells, int tileX, int tileY) {
+    for (engine::Vector2Int cell : cells) {
+      TTile* tile = GetTile(tileX + cell.x, tileY + cell.y);
+      if (!tile || !tile->IsPlaceable()) return false;
+    }
+    return true;
+  }
+
   TTile* CreateTile() {
     TTile* tile = QMObjectPooler::ObjectPooler::Get<TTile>(&*_gridTransform);
     ENGINE_ASSERT(tile, "QMGridManager: the object pool has no " + engine::FullTypeName<TTile>());
@@ -189,10 +218,12 @@ class QMGridManager : public QMHelpers::Base::Singleton<TSelf> {
   void CreateGrid() {
     int w = Width(), h = Height();
     _grid = Grid2D(w, h);
-    // Measured in world units while the grid transform has its scene scale (the fit comes after);
-    // the pool's queue normally hands this same tile out first below.
+    // The layout is in the grid's local units, so the tile's world size is taken back through the
+    // grid's scale; the pool's queue normally hands this same tile out first below.
     TTile* probe = CreateTile();
-    _tileSize = probe->SpriteView()->bounds().size();
+    engine::Vector2 world = probe->SpriteView()->bounds().size();
+    engine::Vector3 gridScale = _gridTransform->lossyScale();
+    _tileSize = {world.x / gridScale.x, world.y / gridScale.y};
     probe->AddToPool();
 
     const QMGridConfig& config = Config();
@@ -240,10 +271,16 @@ class QMGridManager : public QMHelpers::Base::Singleton<TSelf> {
     _gridTransform->SetPosition(ScreenManager::GetScreenWorldPosition(config.ScreenPositionRatio(), offsetX, offsetY));
   }
 
+  // On an inactive manager, the runner waits for OnEnable.
+  void StartTaskRunner() {
+    if (this->gameObject()->activeInHierarchy()) _runner = this->StartCoroutine(CheckTasks());
+  }
+
   // Runs the queued routines first in, first out, one at a time; routines queued meanwhile join
   // the batch. HasTask is true from the step that finds the queue non-empty until one frame after
   // it has found it empty again.
   engine::Routine CheckTasks() {
+    _hasTask = false;
     while (QMHelpers::Base::Singleton<TSelf>::Instance()) {
       if (!_tasks.empty()) {
         _hasTask = true;
@@ -267,6 +304,7 @@ class QMGridManager : public QMHelpers::Base::Singleton<TSelf> {
   bool _isInitialized = false;
   Grid2D _grid;
   std::deque<engine::Routine> _tasks;
+  engine::Coroutine _runner;
   engine::Vector2 _tileSize{1.0f, 1.0f};
   engine::Vector2 _totalSize{1.0f, 1.0f};
 };

@@ -12,9 +12,11 @@
 #include "Quillmere/QMObjectPooler/PoolingBehaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Transform.h"
 
 namespace Quillmere::QMGridSystem {
 
@@ -51,16 +53,18 @@ class QMItem : public QMObjectPooler::PoolingBehaviour<TSelf> {
     OnSortingOrderChange(value);
   }
 
-  // Becomes a child of the tile, keeping its world placement.
+  // Becomes a child of the tile, keeping its world position and rotation. Its local scale stays,
+  // so on a fitted board it is drawn at the board's scale.
   virtual void Bound(TTile* tile) {
     _tile = tile;
-    this->transform()->SetParent(tile->transform(), true);
+    Reparent(tile->transform());
     _onBound.Raise();
   }
-  // Detached to the top level of the scene, keeping its world placement.
+  // Detached to the top level of the scene, keeping its world position and rotation and its local
+  // scale.
   virtual void UnBound() {
     _tile = nullptr;
-    this->transform()->SetParent(nullptr, true);
+    Reparent(nullptr);
     _onUnBound.Raise();
   }
   // Bound, then moved to the tile's origin and sorted just above the tile.
@@ -81,6 +85,13 @@ class QMItem : public QMObjectPooler::PoolingBehaviour<TSelf> {
   virtual void OnSortingOrderChange(int sortingOrder) { (void)sortingOrder; }
 
  private:
+  void Reparent(engine::Transform* parent) {
+    engine::Transform* self = this->transform();
+    engine::Vector3 scale = self->localScale();
+    self->SetParent(parent, true);
+    self->SetLocalScale(scale);
+  }
+
   engine::Signal<> _onPlace;
   engine::Signal<> _onBound;
   engine::Signal<> _onUnBound;

@@ -14,6 +14,7 @@
 
 #include "Quillmere/QMObjectPooler/PoolingBehaviour.h"
 #include "engine/core/Assert.h"
+#include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector2Int.h"
@@ -73,31 +74,37 @@ class QMTile : public QMObjectPooler::PoolingBehaviour<TSelf> {
   void SetColliderSize(engine::Vector2 size) { _collider->SetSize(size); }
 
   // A new item from the pool, placed here (no manager task). False, with spawnedItem nullptr,
-  // when the tile holds an item. Asserts when the pool has no TItem.
+  // when the tile holds an item, or with a warning when the pool has no TItem.
   bool Spawn(TItem*& spawnedItem) {
     spawnedItem = nullptr;
     if (_slot) return false;
     TItem* item = TItem::GetFromPool(nullptr);
-    ENGINE_ASSERT(item, "QMTile::Spawn: the object pool has no " + engine::FullTypeName<TItem>());
+    if (!item) {
+      engine::Log::Warning("QMTile::Spawn: the object pool has no " + engine::FullTypeName<TItem>() +
+                           "; nothing spawned on " + this->gameObject()->name());
+      return false;
+    }
     _slot = item;
     item->Place(Self());
     spawnedItem = item;
     return true;
   }
   // Puts the caller's item here and queues the manager's Process routine for this tile; nothing
-  // when the tile holds an item.
+  // when the tile holds an item. An item held by another tile leaves it first.
   void Place(TItem* item) {
     if (_slot) return;
     ENGINE_ASSERT(item, "QMTile::Place needs an item");
+    LeaveOldTile(item);
     _slot = item;
     item->Place(Self());
     TManager::EnqueueItemPlacedTile(Self());
   }
   // Binds the caller's item without moving or sorting it, and queues nothing. False when the tile
-  // holds an item.
+  // holds an item. An item held by another tile leaves it first.
   bool Bound(TItem* item) {
     if (_slot) return false;
     ENGINE_ASSERT(item, "QMTile::Bound needs an item");
+    LeaveOldTile(item);
     _slot = item;
     item->Bound(Self());
     return true;
@@ -121,6 +128,12 @@ class QMTile : public QMObjectPooler::PoolingBehaviour<TSelf> {
 
  private:
   TSelf* Self() { return static_cast<TSelf*>(this); }
+  // Through the old tile's own UnBound (an override runs), so only one tile holds the item. A tile
+  // the item names without holding it is left alone.
+  static void LeaveOldTile(TItem* item) {
+    TSelf* old = item->Tile();
+    if (old && old->Slot() == item) old->UnBound();
+  }
 
   engine::Ref<engine::SpriteRenderer> _spriteView;
   engine::Ref<engine::BoxCollider2D> _collider;

@@ -14,12 +14,17 @@
 // frame, as the engine's timed wait does. Once the load has started, a pause holds back only the
 // reported wait time, not the load.
 //
-// Not here: a test of the build index (an unknown one is the engine's assertion), any guard
-// against two loads at once (both run, both write PreviousSceneIndex), scene activation held back.
+// One load at a time, and only of a scene of the build: a request for an index outside the build
+// is an error, and one made while another load runs (its delay included) a warning; either ends
+// at once, before the delay, the loading screen and PreviousSceneIndex. A load counts as running
+// until its routine ends or is stopped. Not here: scene activation held back.
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "Quillmere/QMHelpers/Base/Singleton.h"
 #include "engine/core/Event.h"
+#include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/timing/Routine.h"
 #include "engine/timing/Time.h"
@@ -42,8 +47,23 @@ class QMLoadingManager : public QMHelpers::Base::Singleton<T> {
  protected:
   bool DontDestroy() const override { return true; }
 
-  // The loading routine, not started: the subclass starts it on this manager.
+  // The loading routine, not started: the subclass starts it on this manager. Its first step
+  // refuses what cannot go ahead.
   engine::Routine LoadScene(int index, float delay = 0.0f) {
+    int count = engine::SceneManager::sceneCountInBuildSettings();
+    if (index < 0 || index >= count) {
+      engine::Log::Error("QMLoadingManager: no scene index " + std::to_string(index) + " in the build (" +
+                         std::to_string(count) + " scenes); the load is refused");
+      co_return;
+    }
+    if (*_loading) {
+      engine::Log::Warning("QMLoadingManager: already loading; the load of scene index " + std::to_string(index) +
+                           " is refused");
+      co_return;
+    }
+    // Shared with the routine's frame, which clears it however the routine ends, also when it
+    // outlives the manager's members.
+    LoadingMark mark(_loading);
     co_yield engine::WaitForSeconds(delay);
     _previousSceneIndex = engine::SceneManager::GetActiveScene().buildIndex();
     std::shared_ptr<engine::AsyncOperation> load = engine::SceneManager::LoadSceneAsync(index);
@@ -69,7 +89,16 @@ class QMLoadingManager : public QMHelpers::Base::Singleton<T> {
   virtual void HideLoadingScreen() {}
 
  private:
+  struct LoadingMark {
+    explicit LoadingMark(std::shared_ptr<bool> flag) : _flag(std::move(flag)) { *_flag = true; }
+    ~LoadingMark() { *_flag = false; }
+    LoadingMark(const LoadingMark&) = delete;
+    LoadingMark& operator=(const LoadingMark&) = delete;
+    std::shared_ptr<bool> _flag;
+  };
+
   int _previousSceneIndex = -1;
+  std::shared_ptr<bool> _loading = std::make_shared<bool>(false);
 };
 
 }  // namespace Quillmere::QMLoadingManager

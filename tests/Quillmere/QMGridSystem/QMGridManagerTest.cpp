@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -193,6 +195,54 @@ TEST_F(QMGridManagerTest, AShapeIsTriedInFourOrientations) {
   EXPECT_TRUE(Board::CanPlace(MakeShape(1, 5, {{0, 0}}))) << "only the filled cells count";
 }
 
+struct FitAnywhereCase {
+  const char* name;
+  Vector2Int shapeSize;
+  std::vector<Vector2Int> items;  // the shape's cells that hold a gem
+  std::vector<Vector2Int> free;   // the board's only placeable tiles
+  bool fits;
+  std::optional<Vector2Int> at = {};  // a cell where the unturned shape fits
+};
+
+void PrintTo(const FitAnywhereCase& c, std::ostream* os) { *os << c.name; }
+
+class GridFitAnywhere : public QMGridManagerTest, public ::testing::WithParamInterface<FitAnywhereCase> {};
+
+// A shape fits where its items find placeable tiles, whichever of its cells is the first to hold
+// one and whichever of its tiles is placeable.
+TEST_P(GridFitAnywhere, AShapeFitsWhereverItsItemsFindPlaceableTiles) {
+  const FitAnywhereCase& c = GetParam();
+  MakeBoard();
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 4; ++x)
+      if (std::find(c.free.begin(), c.free.end(), Vector2Int{x, y}) == c.free.end()) SpawnAt(x, y);
+  Shape shape = MakeShape(c.shapeSize.x, c.shapeSize.y, c.items);
+  Shape copy = shape;
+  if (c.at) {
+    EXPECT_TRUE(Board::CanPlace(shape, c.at->x, c.at->y)) << "at the cell";
+  }
+  EXPECT_EQ(Board::CanPlace(shape), c.fits);
+  EXPECT_TRUE(shape == copy) << "the caller's shape is not changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, GridFitAnywhere,
+    ::testing::Values(
+        // The free tile is under the centre when the shape's corner is on the occupied (1, 2).
+        FitAnywhereCase{"CentreOfThreeByThreeInside", {3, 3}, {{1, 1}}, {{2, 3}}, true, Vector2Int{1, 2}},
+        FitAnywhereCase{"CentreOfThreeByThreeOnTheTopLeftCorner", {3, 3}, {{1, 1}}, {{0, 0}}, true},
+        FitAnywhereCase{"CentreOfThreeByThreeOnTheBottomRightCorner", {3, 3}, {{1, 1}}, {{3, 5}}, true},
+        // Only the unturned shape matches the free tiles, and its empty corner lies on (0, 0).
+        FitAnywhereCase{"CornerlessSquareOnACornerlessBlock", {2, 2}, {{1, 0}, {0, 1}, {1, 1}}, {{1, 0}, {0, 1}, {1, 1}},
+                        true, Vector2Int{0, 0}},
+        FitAnywhereCase{"DiagonalOnADiagonal", {3, 3}, {{0, 0}, {2, 2}}, {{1, 2}, {3, 4}}, true},
+        FitAnywhereCase{"DiagonalOnAnAntiDiagonal", {3, 3}, {{0, 0}, {2, 2}}, {{3, 2}, {1, 4}}, true},
+        FitAnywhereCase{"DiagonalOnTilesTooClose", {3, 3}, {{0, 0}, {2, 2}}, {{0, 0}, {1, 1}}, false},
+        FitAnywhereCase{"LongerThanTheBoardEitherWay", {1, 7}, {{0, 0}, {0, 6}}, {}, false},
+        FitAnywhereCase{"EmptyShapeOnAFreeTile", {2, 2}, {}, {{3, 0}}, true},
+        FitAnywhereCase{"EmptyShapeOnAFullBoard", {2, 2}, {}, {}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(QMGridManagerTest, ClearEmptiesEveryTileAndKeepsTheBoard) {
   MakeBoard();
   SpawnAt(0, 0);
@@ -242,24 +292,53 @@ TEST_F(QMGridManagerTest, WithoutTilesInThePoolTheBoardCannotBeBuilt) {
 
 TEST_F(QMGridManagerTest, WithoutItemsInThePoolATileCannotSpawn) {
   MakeBoard();
+  Gem* gem = Gem::GetFromPool();  // Spawn clears what it is given
   pooler->PoolDictionary.erase(typeid(Gem));
-  Gem* gem = nullptr;
-  EXPECT_THROW(TileAt(0, 0)->Spawn(gem), engine::AssertionFailure);
+  EXPECT_FALSE(TileAt(0, 0)->Spawn(gem));
+  EXPECT_EQ(gem, nullptr);
   EXPECT_TRUE(TileAt(0, 0)->IsEmpty());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "GridSamples::Gem")) << "the warning names the item class";
 }
 
 }  // namespace
 
 namespace {
 
-TEST_F(QMGridManagerTest, TheTileIsMeasuredInWorldUnitsBeforeTheFit) {
-  MakeBoard(R"({"Size": [2, 1]})", false);
-  board->GridTransform()->SetLocalScale({2, 2, 1});  // the grid's scene scale
+struct MeasureCase {
+  const char* name;
+  Vector3 gridScale;   // the grid transform's scene scale
+  Vector3 boardScale;  // its parent's
+};
+
+void PrintTo(const MeasureCase& c, std::ostream* os) { *os << c.name; }
+
+class GridMeasure : public QMGridManagerTest, public ::testing::WithParamInterface<MeasureCase> {};
+
+// The tile is measured in the grid's own units, so neighbouring tiles touch after the fit
+// whatever scale the grid had in the scene.
+TEST_P(GridMeasure, TheTileIsMeasuredInTheGridsUnits) {
+  const MeasureCase& c = GetParam();
+  MakeBoard(R"({"Size": [2, 2]})", false);
+  board->transform()->SetLocalScale(c.boardScale);
+  board->GridTransform()->SetLocalScale(c.gridScale);
   board->Initialize();
-  ExpectNear(board->TileSize(), {2, 2}, "TileSize");
-  ExpectNear(TileAt(0, 0)->transform()->localPosition(), {-1, 0, 0}, "pitch of 2 local units");
-  ExpectNear(board->TotalSize(), {4, 2}, "TotalSize");
+  ExpectNear(board->TileSize(), {1, 1}, "TileSize");
+  ExpectNear(board->TotalSize(), {2, 2}, "TotalSize");
+  ExpectNear(TileAt(0, 0)->transform()->localPosition(), {-0.5f, 0.5f, 0}, "pitch of one tile");
+  Vector2 tile = TileAt(0, 0)->Size();
+  Vector3 step = TileAt(1, 0)->transform()->position() - TileAt(0, 0)->transform()->position();
+  EXPECT_NEAR(step.x, tile.x, 1e-4f) << "the next column touches";
+  step = TileAt(0, 0)->transform()->position() - TileAt(0, 1)->transform()->position();
+  EXPECT_NEAR(step.y, tile.y, 1e-4f) << "the next row touches";
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, GridMeasure,
+                         ::testing::Values(MeasureCase{"Unscaled", {1, 1, 1}, {1, 1, 1}},
+                                           MeasureCase{"GridTwice", {2, 2, 1}, {1, 1, 1}},
+                                           MeasureCase{"GridHalf", {0.5f, 0.5f, 1}, {1, 1, 1}},
+                                           MeasureCase{"GridUneven", {2, 3, 1}, {1, 1, 1}},
+                                           MeasureCase{"ParentTwice", {1, 1, 1}, {2, 2, 1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QMGridManagerTest, ABackgroundOnTheGridTransformIsDrawnAtTheBoardsSizeInGridUnits) {
   MakeBoard("{}", false);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,76 @@ TEST_F(QMGridTasksTest, TheDefaultProcessEndsAtOnce) {
   std::vector<FrameLog> frames = Run(4);
   std::vector<bool> hasTask;
   for (const FrameLog& f : frames) hasTask.push_back(f.hasTask);
+  EXPECT_EQ(hasTask, (std::vector<bool>{true, true, false, false}));
+}
+
+struct PauseCase {
+  const char* name;
+  int framesBefore;  // frames run between the placements and the pause
+  bool deactivate;   // the object, else the component only
+  Journal after;     // what the frames after it record
+};
+
+void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
+
+class QMGridTasksPauseTest : public QMGridTasksTest, public ::testing::WithParamInterface<PauseCase> {};
+
+// Deactivation ends the runner with the routine it was running; active again, the manager runs
+// what is still queued, one at a time as before. A disabled component keeps its one runner.
+TEST_P(QMGridTasksPauseTest, TheRunnerGoesOnOnceTheManagerIsBack) {
+  const PauseCase& c = GetParam();
+  PlaceAt(0, 0);
+  PlaceAt(1, 0);
+  Run(c.framesBefore);
+  if (c.deactivate) {
+    board->gameObject()->SetActive(false);
+    EXPECT_FALSE(board->HasTask()) << "no runner works while the manager is inactive";
+    Run(2);
+    board->gameObject()->SetActive(true);
+  } else {
+    board->SetEnabled(false);
+    board->SetEnabled(true);
+  }
+  journal.clear();
+  std::vector<FrameLog> frames = Run(8);
+  Journal all;
+  for (const FrameLog& f : frames) all.insert(all.end(), f.entries.begin(), f.entries.end());
+  EXPECT_EQ(all, c.after);
+  EXPECT_FALSE(frames.back().hasTask);
+
+  // A placement made afterwards is processed too.
+  PlaceAt(3, 3);
+  journal.clear();
+  all.clear();
+  for (const FrameLog& f : Run(4)) all.insert(all.end(), f.entries.begin(), f.entries.end());
+  EXPECT_EQ(all, (Journal{"Tile (3, 3) starts", "Tile (3, 3) ends"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pauses, QMGridTasksPauseTest,
+    ::testing::Values(PauseCase{"DeactivatedBeforeTheRunnerSawThem", 0, true,
+                                {"Tile (0, 0) starts", "Tile (0, 0) ends", "Tile (1, 0) starts", "Tile (1, 0) ends"}},
+                      // The first routine ended with the runner; the second is still queued.
+                      PauseCase{"DeactivatedDuringTheFirst", 2, true, {"Tile (1, 0) starts", "Tile (1, 0) ends"}},
+                      PauseCase{"DeactivatedOnceAllWereDone", 6, true, {}},
+                      PauseCase{"DisabledDuringTheFirst", 2, false,
+                                {"Tile (0, 0) ends", "Tile (1, 0) starts", "Tile (1, 0) ends"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class QMGridTasksInactiveTest : public testing_support::GridFixture {};
+
+TEST_F(QMGridTasksInactiveTest, ABoardBuiltWhileInactiveRunsItsTasksOnceActive) {
+  MakeBoard("{}", false);
+  board->gameObject()->SetActive(false);
+  board->Initialize();
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u) << "the runner waits for the manager";
+  board->gameObject()->SetActive(true);
+  TileAt(0, 0)->Place(Gem::GetFromPool());
+  std::vector<bool> hasTask;
+  for (int i = 0; i < 4; ++i) {
+    Frame();
+    hasTask.push_back(board->HasTask());
+  }
   EXPECT_EQ(hasTask, (std::vector<bool>{true, true, false, false}));
 }
 

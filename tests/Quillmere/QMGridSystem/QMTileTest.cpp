@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,94 @@ TEST_F(QMTileTest, PuttingAnItemOnATileRaisesItsEventsAsEachWaySays) {
     }
     EXPECT_EQ(processes.size(), way.queued ? 1u : 0u) << "the manager's routine is asked for at once";
   }
+}
+
+struct PutWay {
+  const char* name;
+  void (*put)(Cell*, Gem*);
+  Journal events;  // raised on the gem, after OnUnBound from a tile it leaves
+  bool queued;
+};
+
+void PrintTo(const PutWay& w, std::ostream* os) { *os << w.name; }
+
+class QMTilePutTest : public QMTileTest, public ::testing::WithParamInterface<PutWay> {};
+
+// The board is fitted at 1.40625: an item on it is drawn at the tile's scale, and off it at its own.
+TEST_P(QMTilePutTest, AnItemKeepsItsOwnScaleOnAFittedBoard) {
+  Cell* tile = TileAt(1, 4);
+  ASSERT_NEAR(tile->transform()->lossyScale().x, 1.40625f, 1e-5f);
+  Gem* gem = Gem::GetFromPool();
+  GetParam().put(tile, gem);
+  ASSERT_EQ(tile->Slot(), gem);
+  ExpectNear(gem->transform()->localScale(), {1, 1, 1});
+  ExpectNear(gem->transform()->lossyScale(), tile->transform()->lossyScale());
+  tile->UnBound();
+  ExpectNear(gem->transform()->localScale(), {1, 1, 1});
+  ExpectNear(gem->transform()->lossyScale(), {1, 1, 1});
+}
+
+// An item offered from another tile leaves that tile first: one tile holds it.
+TEST_P(QMTilePutTest, AnItemFromAnotherTileLeavesItFirst) {
+  const PutWay& way = GetParam();
+  Cell* from = TileAt(0, 0);
+  Cell* to = TileAt(2, 1);
+  Gem* gem = SpawnAt(0, 0);
+  Listen(gem);
+  journal.clear();
+  way.put(to, gem);
+  EXPECT_TRUE(from->IsEmpty());
+  EXPECT_EQ(to->Slot(), gem);
+  EXPECT_EQ(gem->Tile(), to);
+  EXPECT_EQ(gem->transform()->parent(), to->transform());
+  Journal events, processes;
+  for (const std::string& e : journal) {
+    if (e.rfind("On", 0) == 0) events.push_back(e);
+    if (e.rfind("Process", 0) == 0) processes.push_back(e);
+  }
+  Journal expected{"OnUnBound"};
+  expected.insert(expected.end(), way.events.begin(), way.events.end());
+  EXPECT_EQ(events, expected);
+  EXPECT_EQ(processes, way.queued ? Journal{"Process Tile (2, 1)"} : Journal{});
+}
+
+// The old tile is asked only when it holds the item: a tile the item names but does not hold keeps
+// what it holds.
+TEST_P(QMTilePutTest, ATileTheItemOnlyNamesKeepsItsOwnItem) {
+  const PutWay& way = GetParam();
+  Cell* named = TileAt(0, 0);
+  Gem* held = SpawnAt(0, 0);
+  Gem* gem = Gem::GetFromPool();
+  gem->Bound(named);  // the item's own Bound: the tile's Slot stays
+  ASSERT_EQ(named->Slot(), held);
+  way.put(TileAt(3, 3), gem);
+  EXPECT_EQ(named->Slot(), held);
+  EXPECT_EQ(held->Tile(), named);
+  EXPECT_EQ(TileAt(3, 3)->Slot(), gem);
+  EXPECT_EQ(gem->Tile(), TileAt(3, 3));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, QMTilePutTest, ::testing::Values(PutWay{"Place", [](Cell* t, Gem* g) { t->Place(g); }, {"OnBound", "OnPlace"}, true},
+                                           PutWay{"Bound", [](Cell* t, Gem* g) { EXPECT_TRUE(t->Bound(g)); }, {"OnBound"}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QMTileTest, ASpawnedItemKeepsItsOwnScaleOnAFittedBoard) {
+  Cell* tile = TileAt(3, 0);
+  Gem* gem = SpawnAt(3, 0);
+  ExpectNear(gem->transform()->localScale(), {1, 1, 1});
+  ExpectNear(gem->transform()->lossyScale(), tile->transform()->lossyScale());
+}
+
+TEST_F(QMTileTest, AnOccupiedTileLeavesAnItemOfferedFromAnotherTileWhereItIs) {
+  Gem* gem = SpawnAt(0, 0);
+  SpawnAt(1, 0);
+  Listen(gem);
+  journal.clear();
+  TileAt(1, 0)->Place(gem);
+  EXPECT_FALSE(TileAt(1, 0)->Bound(gem));
+  EXPECT_EQ(TileAt(0, 0)->Slot(), gem);
+  EXPECT_EQ(gem->Tile(), TileAt(0, 0));
+  EXPECT_TRUE(journal.empty()) << journal.front();
 }
 
 TEST_F(QMTileTest, AnOccupiedTileRefusesAnOfferedItemAndQueuesNothing) {

@@ -140,6 +140,90 @@ TEST_F(QMLoadingManagerTest, ALaterLoadStartsFromTheSceneTheLastOneLoaded) {
   EXPECT_EQ(loader->PreviousSceneIndex(), 2);
 }
 
+struct RefusedIndexCase {
+  const char* name;
+  int index;
+  float delay;
+};
+void PrintTo(const RefusedIndexCase& c, std::ostream* os) { *os << c.name; }
+
+class QMLoadingManagerRefusedIndexTest : public QMLoadingManagerTest, public testing::WithParamInterface<RefusedIndexCase> {};
+
+// An index outside the build is refused at the request, before the delay, the loading screen and
+// anything the load writes.
+TEST_P(QMLoadingManagerRefusedIndexTest, AnIndexOutsideTheBuildIsRefusedBeforeAnythingChanges) {
+  const RefusedIndexCase& c = GetParam();
+  ListenToReports();
+  {
+    testing_support::ExpectErrors expected("scene index " + std::to_string(c.index));
+    Request(c.index, c.delay);
+  }
+  Frames(120);
+  EXPECT_TRUE(journal.lines.empty()) << journal.lines.front();
+  EXPECT_EQ(loader->PreviousSceneIndex(), -1);
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "menu");
+  EXPECT_EQ(engine().liveRoutineCount(), 0u);
+
+  Request(2);
+  Frames(4);
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "level") << "a valid load afterwards goes ahead";
+}
+
+INSTANTIATE_TEST_SUITE_P(Indices, QMLoadingManagerRefusedIndexTest,
+                         testing::Values(RefusedIndexCase{"Negative", -1, 0.0f}, RefusedIndexCase{"OnePastTheLast", 3, 0.0f},
+                                         RefusedIndexCase{"OnePastTheLastWithADelay", 3, 1.0f},
+                                         RefusedIndexCase{"FarOut", 1000000, 0.0f}),
+                         [](const testing::TestParamInfo<RefusedIndexCase>& info) { return std::string(info.param.name); });
+
+struct SecondLoadCase {
+  const char* name;
+  float firstDelay;
+  int framesBetween;  // frames from the first request to the second
+};
+void PrintTo(const SecondLoadCase& c, std::ostream* os) { *os << c.name; }
+
+class QMLoadingManagerSecondLoadTest : public QMLoadingManagerTest, public testing::WithParamInterface<SecondLoadCase> {};
+
+// One load at a time: a request while one runs, during its delay or its loading, is refused with
+// a warning and leaves the running one alone.
+TEST_P(QMLoadingManagerSecondLoadTest, ASecondLoadWhileOneRunsIsRefused) {
+  const SecondLoadCase& c = GetParam();
+  Request(2, c.firstDelay);
+  Frames(c.framesBetween);
+  log.Clear();
+  loader->Load(1);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "already loading"));
+  Frames(120);
+  EXPECT_EQ(journal.Steps(), (std::vector<std::string>{"ShowLoadingScreen(0, 2)", "menu destroyed", "level built",
+                                                       "OnSceneChange to level", "HideLoadingScreen"}));
+  EXPECT_EQ(loader->PreviousSceneIndex(), 0);
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "level");
+
+  // Once it has ended, the next load goes ahead.
+  journal.lines.clear();
+  Request(1);
+  Frames(4);
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "shop");
+  EXPECT_EQ(loader->PreviousSceneIndex(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, QMLoadingManagerSecondLoadTest,
+                         testing::Values(SecondLoadCase{"InTheSameFrame", 0.0f, 0}, SecondLoadCase{"DuringTheDelay", 1.0f, 30},
+                                         SecondLoadCase{"WhileLoading", 0.0f, 1}),
+                         [](const testing::TestParamInfo<SecondLoadCase>& info) { return std::string(info.param.name); });
+
+TEST_F(QMLoadingManagerTest, AStoppedLoadNoLongerBlocksTheNext) {
+  Request(2, 1.0f);
+  Frames(10);
+  loader->StopAllCoroutines();
+  log.Clear();
+  Request(1);
+  Frames(4);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "shop");
+}
+
 struct DelayCase {
   const char* name;
   float delay;
