@@ -63,6 +63,8 @@ TEST_F(LarkspireWaitAgentTest, AReadyReportAfterAReloadDoesNotReachTheDestroyedA
 TEST_F(LarkspireWaitAgentTest, WithTheStandInTheScreenLiftsInTheFrameAfterStart) {
   testing_support::TempDir dir;
   auto journal = std::make_shared<engine::EventJournal>(dir / "events.jsonl");
+  engine::Services::Remove<engine::PublisherSdk>();
+  engine::Services::Remove<engine::AnalyticsSdk>();
   engine::Services::Install<engine::PublisherSdk>(std::make_unique<engine::JournalPublisherSdk>(journal));
   engine::Services::Install<engine::AnalyticsSdk>(std::make_unique<engine::JournalAnalyticsSdk>(journal));
   engine::SceneManager::LoadScene(scene);

@@ -78,8 +78,8 @@ class Colony : public engine::Behaviour {
   // The colony's object position (x, y); ants return to it plus Offset.
   engine::Vector2 Position() const;
 
-  // Off: this colony's swarm step searches and separates by walking every candidate, as the rule
-  // is written. On (the default): the same results through indices of the ants, once the step
+  // Off: this colony's swarm step searches and separates by walking every candidate, the plain
+  // form the indices must agree with. On (the default): the same results through indices of the ants, once the step
   // sees kIndexedSwarm ants or more (below that the walk is the cheaper); tests compare the two.
   void SetUseSpatialIndex(bool value) { _useSpatialIndex = value; }
   bool UseSpatialIndex() const { return _useSpatialIndex; }

@@ -90,7 +90,6 @@ class Engine {
   void Post(std::coroutine_handle<> h);
   void Post(std::function<void()> fn);
 
-  std::size_t liveBehaviourCount() const;
   std::size_t liveRoutineCount() const;
 
   // The engine's parts, for the engine's own facades; their types are private to the engine.

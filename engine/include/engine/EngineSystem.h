@@ -1,5 +1,5 @@
 #pragma once
-// A system the engine owns and steps: physics, animation, and later the renderer, input and UI.
+// A system the engine owns and steps: physics, animation, the renderer, input, the UI and more.
 //
 // Whoever assembles the engine (the app, a test fixture) creates each system with the backend of
 // its choice and installs it; components reach it through the engine they live in

@@ -130,7 +130,6 @@ void Engine::SendTriggerEnter(GameObject* target, Collider2D* other) { _objects-
 void Engine::Post(std::coroutine_handle<> h) { _tasks->Post(h); }
 void Engine::Post(std::function<void()> fn) { _tasks->Post(std::move(fn)); }
 
-std::size_t Engine::liveBehaviourCount() const { return _objects->liveBehaviourCount(); }
 std::size_t Engine::liveRoutineCount() const { return _routines->liveCount(); }
 
 namespace detail {

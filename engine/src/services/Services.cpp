@@ -19,16 +19,7 @@ std::vector<Entry>& Entries() {
 }  // namespace
 
 void Services::Put(std::type_index type, std::shared_ptr<void> service) {
-  auto& entries = Entries();
-  for (auto& e : entries) {
-    if (e.type == type) {
-      // Destroy the old one only after the registry no longer names it.
-      std::shared_ptr<void> old = std::exchange(e.service, std::move(service));
-      old.reset();
-      return;
-    }
-  }
-  entries.push_back({type, std::move(service)});
+  Entries().push_back({type, std::move(service)});
 }
 
 void* Services::Lookup(std::type_index type) {

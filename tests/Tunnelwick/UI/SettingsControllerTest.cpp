@@ -273,6 +273,8 @@ TEST_F(SettingsControllerTest, AfterARestartHapticsAreOnAgainWhileAMutedSoundSta
   // The program starts again over the same saved store.
   auto device = std::make_unique<RecordingAudioDevice>();
   services.audio = device.get();
+  Services::Remove<Haptics>();
+  Services::Remove<SoundManager>();
   services.sound = &Services::Install<SoundManager>(std::make_unique<SoundManager>(std::move(device), *services.store));
   auto hapticDevice = std::make_unique<RecordingHapticDevice>();
   services.haptic = hapticDevice.get();

@@ -42,15 +42,25 @@ TEST_F(ServicesTest, AMissingServiceIsAProgrammerError) {
   EXPECT_THROW(Services::Get<Base>(), engine::AssertionFailure);
 }
 
-TEST_F(ServicesTest, ReplacingDestroysTheOldOneAndClearGoesInReverse) {
+TEST_F(ServicesTest, ASecondInstallIsAProgrammerErrorAndKeepsTheFirst) {
+  std::vector<int> destroyed;
+  Services::Install<Base>(std::make_unique<Impl>(1, &destroyed));
+  EXPECT_THROW(Services::Install<Base>(std::make_unique<Impl>(2, &destroyed)), engine::AssertionFailure);
+  EXPECT_EQ(Services::Get<Base>().Value(), 1);
+  EXPECT_EQ(destroyed, (std::vector<int>{2}));
+  Services::Clear();
+}
+
+TEST_F(ServicesTest, RemovedThenInstalledSwapsTheBackendAndClearGoesInReverse) {
   std::vector<int> destroyed;
   Services::Install<Base>(std::make_unique<Impl>(1, &destroyed));
   Services::Install<Other>(std::make_unique<Other>(&destroyed));
+  Services::Remove<Base>();
   Services::Install<Base>(std::make_unique<Impl>(2, &destroyed));
   EXPECT_EQ(destroyed, (std::vector<int>{1}));
   Services::Clear();
-  // Base keeps its first place: Other, installed after it, goes first.
-  EXPECT_EQ(destroyed, (std::vector<int>{1, -1, 2}));
+  // Clear goes newest first: the swapped Base, then Other.
+  EXPECT_EQ(destroyed, (std::vector<int>{1, 2, -1}));
   EXPECT_EQ(Services::Find<Base>(), nullptr);
 }
 

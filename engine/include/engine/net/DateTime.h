@@ -64,7 +64,7 @@ class DateTime {
   }
   Ticks operator-(const DateTime& other) const { return _ticks - other._ticks; }
 
-  // The instant only, as in the platform the kit was written for: the kind is not compared.
+  // The instant only: a UTC and a local value of the same instant are equal, the kind is not compared.
   bool operator==(const DateTime& other) const { return _ticks == other._ticks; }
   std::strong_ordering operator<=>(const DateTime& other) const { return _ticks <=> other._ticks; }
 

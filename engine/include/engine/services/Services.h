@@ -19,12 +19,15 @@ namespace engine {
 
 class Services {
  public:
-  // Installs `service` under the type T, replacing (and destroying) one installed before.
-  // Returns the installed object, owned by the registry. T is named, never deduced, so that a
-  // backend is filed under its interface: Install<KeyValueStore>(std::make_unique<...>()).
+  // Installs `service` under the type T; one per T, as with the engine's systems: installing a
+  // second is a programmer error (Remove the first to swap a backend). Returns the installed
+  // object, owned by the registry. T is named, never deduced, so that a backend is filed under
+  // its interface: Install<KeyValueStore>(std::make_unique<...>()).
   template <typename T>
   static T& Install(std::type_identity_t<std::unique_ptr<T>> service) {
     ENGINE_ASSERT(service != nullptr, std::string("installed a null ") + typeid(T).name());
+    ENGINE_ASSERT(Lookup(typeid(T)) == nullptr,
+                  std::string("a service is already installed for ") + typeid(T).name());
     T& ref = *service;
     std::shared_ptr<void> holder(std::move(service));
     Put(typeid(T), std::move(holder));
