@@ -94,7 +94,7 @@ engine::Task<> NTPManager::RequestAsync() {
   Packet buffer{};
   buffer[0] = std::byte{0x1B};  // leap indicator 0, version 3, mode 3 (client)
 
-  engine::Task<std::vector<engine::IpAddress>> lookup = net.GetHostAddressesAsync(server);
+  engine::Task<std::vector<engine::IpAddress>> lookup = net.GetHostAddressesAsync(server, {});
   std::shared_ptr<engine::UdpSocket> socket;
   engine::IpEndPoint peer;
   try {
