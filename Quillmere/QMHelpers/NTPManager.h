@@ -2,18 +2,25 @@
 // Network time: the current date and time from a time server, with the device clock as fallback.
 //
 // Once per run of the app (the manager persists across scene loads) it asks `ntpServer` with one
-// SNTP exchange (a version 3 client request, UDP port 123), starting at its start step; from then
-// on the current time is the server's time plus the real time passed since the reply, paused game
-// or not. Offline at a pass, or an exchange that ended with a logged error, leaves it on the
-// device clock for good. A failed lookup or socket (no log) is retried after `requestTimeout`
-// frames. Results travel through a DateRef because the operations are frame-stepped routines: the
-// caller keeps the DateRef alive until the routine has ended.
+// SNTP exchange (a version 3 client request, UDP port 123, to the first IPv4 address of the
+// name), starting at its start step; from then on the current time is the server's time plus the
+// real time passed since the reply, paused game or not. Offline at a pass, or an exchange that
+// ended with a logged error, leaves it on the device clock for good. A failed lookup or socket
+// (no log) is retried after `requestTimeout` frames. One synchronisation runs at a time, however
+// many callers wait for it. Results travel through a DateRef because the operations are
+// frame-stepped routines: the caller keeps the DateRef alive until the routine has ended.
+//
+// A reply is taken only from the server's address and port (the socket is connected), only if it
+// is a whole server packet (48 bytes or more, mode 4, version 3 or 4, leap indicator not 3,
+// stratum 1 to 15, a transmit time) answering this very request: its originate timestamp is the
+// random value the request carried as its transmit timestamp. Any other datagram is dropped and
+// the exchange waits on under its deadlines, which also cover the name lookup; the dropped ones
+// are logged once the exchange ends.
 //
 // The network is the engine's Network system (installed by whoever assembles the engine); the
 // routines with no live manager read the device clock of the running engine's Network.
 //
-// Not here: validation of the reply (only the transmit timestamp is read, whatever arrived), the
-// NTP era after 2036, any correction for the round trip.
+// Not here: any correction for the round trip.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -66,6 +73,8 @@ class NTPManager : public Base::Singleton<NTPManager> {
  private:
   using Packet = std::array<std::byte, kPacketSize>;
 
+  // The synchronisation loop, started unless it runs or is over.
+  engine::Coroutine Synchronizing();
   engine::Routine SynchronizeDateAsync();
   engine::Routine RequestAndSynchronizeAsync();
   engine::Task<> RequestAsync();
@@ -77,9 +86,10 @@ class NTPManager : public Base::Singleton<NTPManager> {
   static int CalculateDayOffset(engine::DayOfWeek current, engine::DayOfWeek desired);
 
   std::optional<engine::DateTime> _ntpDate;  // local time
-  float _responseReceivedTime = 0.0f;        // real time since start-up, seconds
+  double _responseReceivedTime = 0.0;        // real time since start-up, seconds
   std::optional<Packet> _receivedNtpData;
   std::shared_ptr<engine::UdpSocket> _socket;  // of the latest exchange, which closes it when it ends
+  engine::Coroutine _synchronizeRoutine;
   engine::Coroutine _responseRoutine;
   // Main thread only, like every field here: every continuation resumes there.
   bool _responseReceived = false;

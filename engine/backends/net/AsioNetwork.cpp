@@ -6,10 +6,13 @@
 
 #include <asio.hpp>
 
+#include <stop_token>
+
 #include "AsioCancellationTimer.h"
 #include "AsioErrors.h"
 #include "AsioUdpSocket.h"
 #include "engine/net/NetCompletion.h"
+#include "engine/net/OperationCanceledError.h"
 #include "engine/net/SocketError.h"
 
 namespace engine {
@@ -59,7 +62,8 @@ DateTime AsioNetwork::UtcNow() const {
   return DateTime::FromSystemTime(std::chrono::system_clock::now());
 }
 
-Task<std::vector<IpAddress>> AsioNetwork::GetHostAddressesAsync(std::string host) {
+Task<std::vector<IpAddress>> AsioNetwork::GetHostAddressesAsync(std::string host, CancellationToken token) {
+  if (token.IsCancellationRequested()) throw OperationCanceledError("lookup of " + host);
   if (_impl->options.resolver) co_return _impl->options.resolver(host);
   asio::error_code notAnAddress;
   asio::ip::address literal = asio::ip::make_address(host, notAnAddress);
@@ -67,6 +71,12 @@ Task<std::vector<IpAddress>> AsioNetwork::GetHostAddressesAsync(std::string host
 
   auto completion = std::make_shared<NetCompletion<std::vector<IpAddress>>>(engine());
   auto resolver = std::make_shared<asio::ip::udp::resolver>(*_impl->io);
+  // The waiter is failed at once: a getaddrinfo already running on Asio's thread cannot be
+  // stopped, and its answer finds the completion done.
+  std::stop_callback onCancel(token.stopToken(), [completion, resolver, host] {
+    completion->Fail(std::make_exception_ptr(OperationCanceledError("lookup of " + host)));
+    resolver->cancel();
+  });
   resolver->async_resolve(host, "", [resolver, completion, host](const asio::error_code& error,
                                                                  const asio::ip::udp::resolver::results_type& results) {
     if (error) {

@@ -36,7 +36,7 @@ class AsioNetwork final : public Network {
   ~AsioNetwork() override;
 
   NetworkReachability internetReachability() const override;
-  Task<std::vector<IpAddress>> GetHostAddressesAsync(std::string host) override;
+  Task<std::vector<IpAddress>> GetHostAddressesAsync(std::string host, CancellationToken token) override;
   std::shared_ptr<UdpSocket> CreateUdpSocket(AddressFamily family) override;
   std::unique_ptr<CancellationTimer> StartCancellationTimer(std::chrono::milliseconds after) override;
   DateTime UtcNow() const override;

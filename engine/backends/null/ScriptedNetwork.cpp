@@ -58,23 +58,24 @@ template Task<std::monostate> ScriptedNetwork::Pending(std::string, const void*,
                                                        std::function<bool(NetCompletion<std::monostate>&, double)>);
 template Task<std::size_t> ScriptedNetwork::Pending(std::string, const void*, UdpSocket::Deadline, CancellationToken,
                                                     std::function<bool(NetCompletion<std::size_t>&, double)>);
+template Task<std::vector<IpAddress>> ScriptedNetwork::Pending(std::string, const void*, UdpSocket::Deadline, CancellationToken,
+                                                               std::function<bool(NetCompletion<std::vector<IpAddress>>&, double)>);
 
-Task<std::vector<IpAddress>> ScriptedNetwork::GetHostAddressesAsync(std::string host) {
+Task<std::vector<IpAddress>> ScriptedNetwork::GetHostAddressesAsync(std::string host, CancellationToken token) {
   Record("lookup " + host);
   std::optional<std::vector<IpAddress>> answer;
   if (auto it = _hosts.find(host); it != _hosts.end()) answer = it->second;
-  auto completion = std::make_shared<NetCompletion<std::vector<IpAddress>>>(engine());
-  auto op = std::make_shared<Operation>();
-  op->what = "lookup of " + host;
-  op->step = [completion, answer, host](double) {
-    if (answer) completion->Succeed(*answer);
-    else completion->Fail(std::make_exception_ptr(SocketError(SocketErrorCode::HostNotFound, "lookup of " + host, "unknown host")));
-    return true;
-  };
-  op->fail = [completion](std::exception_ptr error) { completion->Fail(std::move(error)); };
-  _operations.push_back(op);
-  auto outcome = completion->Wait();
-  std::vector<IpAddress> addresses = co_await outcome;
+  const double due = Clock() + _lookupDelaySeconds;
+  std::function<bool(NetCompletion<std::vector<IpAddress>>&, double)> step =
+      [answer, host, due](NetCompletion<std::vector<IpAddress>>& done, double now) {
+        if (now < due) return false;
+        if (answer) done.Succeed(*answer);
+        else done.Fail(std::make_exception_ptr(SocketError(SocketErrorCode::HostNotFound, "lookup of " + host, "unknown host")));
+        return true;
+      };
+  Task<std::vector<IpAddress>> lookup =
+      Pending<std::vector<IpAddress>>("lookup of " + host, nullptr, UdpSocket::Deadline::zero(), std::move(token), std::move(step));
+  std::vector<IpAddress> addresses = co_await lookup;
   co_return addresses;
 }
 

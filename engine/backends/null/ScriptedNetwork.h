@@ -5,7 +5,7 @@
 //
 // Everything completes in the poll at the start of a later frame, never inside the call: a
 // lookup, connect or send in the next frame's poll, a receive in the first poll that finds an
-// answer arrived. Deadlines expire in the first poll at or after them; timers fire after that.
+// answer arrived (a lookup, one whose delay has passed). Deadlines expire in the first poll at or after them; timers fire after that.
 // A peer nobody scripted takes connects and datagrams and never answers.
 #include <cstddef>
 #include <functional>
@@ -52,6 +52,9 @@ class ScriptedNetwork final : public Network {
   // A name not set fails to resolve (HostNotFound); an empty list is an answer without address.
   void SetHost(const std::string& name, std::vector<IpAddress> addresses) { _hosts[name] = std::move(addresses); }
   void RemoveHost(const std::string& name) { _hosts.erase(name); }
+  // Real time from a lookup to its answer, from now on (infinity: the resolver never answers);
+  // 0 answers in the next poll.
+  void SetLookupDelay(double seconds) { _lookupDelaySeconds = seconds; }
   void SetPeer(const IpEndPoint& peer, Peer script) { _peers[peer.ToString()] = std::move(script); }
   // Sockets asked for from now on fail so (none: they open).
   void SetSocketCreationError(std::optional<SocketErrorCode> code) { _socketCreationError = code; }
@@ -66,7 +69,7 @@ class ScriptedNetwork final : public Network {
   int openSockets() const { return _openSockets; }
 
   NetworkReachability internetReachability() const override { return _reachability; }
-  Task<std::vector<IpAddress>> GetHostAddressesAsync(std::string host) override;
+  Task<std::vector<IpAddress>> GetHostAddressesAsync(std::string host, CancellationToken token) override;
   std::shared_ptr<UdpSocket> CreateUdpSocket(AddressFamily family) override;
   std::unique_ptr<CancellationTimer> StartCancellationTimer(std::chrono::milliseconds after) override;
   DateTime UtcNow() const override { return _utcNow; }
@@ -93,6 +96,7 @@ class ScriptedNetwork final : public Network {
   NetworkReachability _reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
   DateTime _utcNow;
   std::map<std::string, std::vector<IpAddress>> _hosts;
+  double _lookupDelaySeconds = 0.0;
   std::map<std::string, Peer> _peers;
   std::optional<SocketErrorCode> _socketCreationError;
   std::vector<std::string> _calls;

@@ -8,12 +8,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,21 +36,26 @@ using namespace engine;
 using namespace std::chrono_literals;
 using Quillmere::QMHelpers::DateRef;
 using Quillmere::QMHelpers::NTPManager;
+using Outgoing = testing_support::LoopbackResponder::Outgoing;
 
 namespace {
 
 class Host : public Behaviour {};
 
+const DateTime kDeviceUtc(2031, 3, 4, 12, 0, 0, 0, DateTimeKind::Utc);
+const auto kOffset = 5h + 30min;
+
 class NTPManagerLoopbackTest : public testing_support::EngineFixture {
  protected:
   NTPManagerLoopbackTest() { host = GameObject::Create("host")->AddComponent<Host>(); }
 
-  // The real backend, reachable, with the time server's name answered as 127.0.0.1 and every
-  // connect sent to `port` instead of 123.
-  void InstallNetwork(std::uint16_t port) {
+  // The real backend, reachable, with the time server's name answered as `addresses` and every
+  // connect sent to `port` instead of 123; the device clock stands at kDeviceUtc.
+  void InstallNetwork(std::uint16_t port, std::vector<IpAddress> addresses = {IpAddress::Loopback()}) {
     AsioNetwork::Options options;
     options.reachability = [] { return NetworkReachability::ReachableViaLocalAreaNetwork; };
-    options.resolver = [](const std::string&) { return std::vector<IpAddress>{IpAddress::Loopback()}; };
+    options.resolver = [addresses](const std::string&) { return addresses; };
+    options.utcClock = [] { return kDeviceUtc; };
     options.portOverride = port;
     engine().Install<Network>(std::make_unique<AsioNetwork>(std::move(options)));
   }
@@ -86,26 +96,55 @@ class NTPManagerLoopbackTest : public testing_support::EngineFixture {
   Host* host = nullptr;
 };
 
+const DateTime kNtpEpoch(1900, 1, 1, 0, 0, 0, 0, DateTimeKind::Utc);
+
+void PutBigEndian32(std::vector<std::byte>& bytes, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::byte>(value >> (24 - 8 * i));
+}
+
+// The seconds field for `utc`: counted from 1900, modulo 2^32 (the era after 2036 starts again at 0).
+std::uint32_t NtpSeconds(DateTime utc) {
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>((utc - kNtpEpoch).count() / 10'000'000));
+}
+
 std::vector<std::byte> Reply(std::uint32_t seconds, std::uint32_t fraction) {
   std::vector<std::byte> reply(48, std::byte{0});
   reply[0] = std::byte{0x1C};
-  for (int i = 0; i < 4; ++i) {
-    reply[40 + i] = static_cast<std::byte>(seconds >> (24 - 8 * i));
-    reply[44 + i] = static_cast<std::byte>(fraction >> (24 - 8 * i));
-  }
+  PutBigEndian32(reply, 40, seconds);
+  PutBigEndian32(reply, 44, fraction);
+  return reply;
+}
+
+// What a sound server answers to `request`: leap indicator 0, version 4, mode 4 (server),
+// stratum 2, the request's transmit timestamp as the originate timestamp, and `utc` as the
+// transmit timestamp.
+std::vector<std::byte> ServerReply(std::span<const std::byte> request, DateTime utc) {
+  std::vector<std::byte> reply = Reply(NtpSeconds(utc), 0);
+  reply[0] = std::byte{0x24};
+  reply[1] = std::byte{2};
+  std::copy(request.begin() + 40, request.begin() + 48, reply.begin() + 24);
   return reply;
 }
 
 TEST_F(NTPManagerLoopbackTest, SynchronisesWithTheResponder) {
   InstallNetwork(responder.port());
-  responder.reply = Reply(0x83AA7E80, 0x80000000);  // 1970-01-01 00:00:00.500 UTC
+  responder.answer = [](std::span<const std::byte> request) {
+    std::vector<std::byte> reply = ServerReply(request, kNtpEpoch);
+    PutBigEndian32(reply, 40, 0x83AA7E80);  // 1970-01-01 00:00:00.500 UTC
+    PutBigEndian32(reply, 44, 0x80000000);
+    return std::vector<Outgoing>{{reply}};
+  };
   CreateManager();
   ASSERT_TRUE(RunUntilSettled());
   EXPECT_TRUE(InfoLines().empty());
   ASSERT_EQ(responder.requests.size(), 1u);
-  std::vector<std::byte> request(48, std::byte{0});
-  request[0] = std::byte{0x1B};
-  EXPECT_EQ(responder.requests[0], request);
+  // A version 3 client request whose transmit timestamp is a random value, so that the reply
+  // can be tied to it; every other byte is zero.
+  const std::vector<std::byte>& request = responder.requests[0];
+  ASSERT_EQ(request.size(), 48u);
+  EXPECT_EQ(request[0], std::byte{0x1B});
+  EXPECT_TRUE(std::all_of(request.begin() + 1, request.begin() + 40, [](std::byte b) { return b == std::byte{0}; }));
+  EXPECT_FALSE(std::all_of(request.begin() + 40, request.end(), [](std::byte b) { return b == std::byte{0}; }));
   // The reply was converted a few frames ago: server time plus the real time since.
   DateTime now = NowAtOnce();
   auto since = now - DateTime(1970, 1, 1, 5, 30, 0, 500);
@@ -134,6 +173,155 @@ TEST_F(NTPManagerLoopbackTest, AClosedPortIsRefused) {
                                  0),
             0u)
       << InfoLines()[0];
+}
+
+// Within a second of `expected` (local time): the real time between the reply and the reading.
+void ExpectAbout(DateTime now, DateTime expected) {
+  auto since = now - expected;
+  EXPECT_GE(since, DateTime::Ticks(0)) << now << " against " << expected;
+  EXPECT_LT(since, DateTime::Ticks(1s)) << now << " against " << expected;
+}
+
+struct ReplyCase {
+  const char* name;
+  // Spoils (or not) a sound reply to the request, whose transmit timestamp is `utc`.
+  std::function<void(std::vector<std::byte>&)> spoil;
+  // Empty: the reply is taken; otherwise why it is dropped.
+  std::string refusal;
+  DateTime utc = DateTime(2024, 5, 10, 10, 0, 12, 0, DateTimeKind::Utc);
+};
+
+class NTPManagerReply : public NTPManagerLoopbackTest, public testing::WithParamInterface<ReplyCase> {};
+
+// The case's reply comes first, a sound one with another time right after it: a reply that
+// fails a check is dropped and the exchange waits on for the next one.
+TEST_P(NTPManagerReply, IsTakenOnlyWhenItPassesEveryCheck) {
+  const ReplyCase& c = GetParam();
+  const DateTime later(2025, 1, 1, 0, 0, 0, 0, DateTimeKind::Utc);
+  InstallNetwork(responder.port());
+  responder.answer = [&c, later](std::span<const std::byte> request) {
+    std::vector<std::byte> first = ServerReply(request, c.utc);
+    if (c.spoil) c.spoil(first);
+    return std::vector<Outgoing>{{first}, {ServerReply(request, later)}};
+  };
+  CreateManager();
+  ASSERT_TRUE(RunUntilSettled());
+  if (c.refusal.empty()) {
+    ExpectAbout(NowAtOnce(), c.utc + kOffset);
+    EXPECT_TRUE(InfoLines().empty());
+  } else {
+    ExpectAbout(NowAtOnce(), later + kOffset);
+    EXPECT_EQ(InfoLines(), std::vector<std::string>{"Dropped 1 NTP reply: " + c.refusal});
+  }
+  EXPECT_EQ(responder.requests.size(), 1u);
+}
+
+void SetMode(std::vector<std::byte>& r, int leap, int version, int mode) {
+  r[0] = static_cast<std::byte>(leap << 6 | version << 3 | mode);
+}
+void SetKiss(std::vector<std::byte>& r, const char* code) {
+  r[1] = std::byte{0};
+  for (int i = 0; i < 4; ++i) r[12 + i] = static_cast<std::byte>(code[i]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, NTPManagerReply,
+    testing::Values(
+        ReplyCase{"Sound", nullptr, ""},
+        ReplyCase{"Version3", [](auto& r) { SetMode(r, 0, 3, 4); }, ""},
+        ReplyCase{"LeapSecondWarning", [](auto& r) { SetMode(r, 2, 4, 4); }, ""},
+        ReplyCase{"Stratum1", [](auto& r) { r[1] = std::byte{1}; }, ""},
+        ReplyCase{"Stratum15", [](auto& r) { r[1] = std::byte{15}; }, ""},
+        ReplyCase{"LongerIsCut", [](auto& r) { r.resize(68, std::byte{0xEE}); }, ""},
+        // Seconds with the top bit clear are of the era that began in 2036.
+        ReplyCase{"FirstSecondOfTheNextEra", nullptr, "", DateTime(2036, 2, 7, 6, 28, 17, 0, DateTimeKind::Utc)},
+        ReplyCase{"Year2100", nullptr, "", DateTime(2100, 1, 1, 0, 0, 0, 0, DateTimeKind::Utc)},
+        ReplyCase{"LastSecondOfTheFirstEra", nullptr, "", DateTime(2036, 2, 7, 6, 28, 15, 0, DateTimeKind::Utc)},
+        ReplyCase{"Mode3Client", [](auto& r) { SetMode(r, 0, 4, 3); }, "mode 3, not 4 (server)"},
+        ReplyCase{"Mode1SymmetricActive", [](auto& r) { SetMode(r, 0, 4, 1); }, "mode 1, not 4 (server)"},
+        ReplyCase{"Version0", [](auto& r) { SetMode(r, 0, 0, 4); }, "version 0, not 3 or 4"},
+        ReplyCase{"Version7", [](auto& r) { SetMode(r, 0, 7, 4); }, "version 7, not 3 or 4"},
+        ReplyCase{"ServerClockNotSynchronised", [](auto& r) { SetMode(r, 3, 4, 4); }, "leap indicator 3 (the server's clock is not synchronised)"},
+        ReplyCase{"KissOfDeathRate", [](auto& r) { SetKiss(r, "RATE"); }, "stratum 0 (kiss code RATE)"},
+        ReplyCase{"KissOfDeathDeny", [](auto& r) { SetKiss(r, "DENY"); }, "stratum 0 (kiss code DENY)"},
+        ReplyCase{"Stratum16", [](auto& r) { r[1] = std::byte{16}; }, "stratum 16, not 1 to 15"},
+        ReplyCase{"TransmitTimestampZero", [](auto& r) { std::fill(r.begin() + 40, r.end(), std::byte{0}); }, "transmit timestamp zero"},
+        ReplyCase{"OriginateNotTheRequests", [](auto& r) { r[31] ^= std::byte{1}; }, "originate timestamp not our request's"},
+        ReplyCase{"OriginateZero", [](auto& r) { std::fill(r.begin() + 24, r.begin() + 32, std::byte{0}); }, "originate timestamp not our request's"},
+        ReplyCase{"Empty", [](auto& r) { r.clear(); }, "0 bytes, fewer than 48"},
+        ReplyCase{"StopsBeforeTheTimestamp", [](auto& r) { r.resize(39); }, "39 bytes, fewer than 48"},
+        // The request's own last byte must not stand in for the missing one.
+        ReplyCase{"OneByteShort", [](auto& r) { r.resize(47); }, "47 bytes, fewer than 48"}),
+    [](const testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(NTPManagerLoopbackTest, AThousandJunkRepliesBeforeASoundOneDoNotWin) {
+  const DateTime good(2024, 5, 10, 10, 0, 12, 0, DateTimeKind::Utc);
+  InstallNetwork(responder.port());
+  responder.sendsPerServe = 1;  // the exchange takes one datagram a frame; more would overflow its queue
+  responder.answer = [good](std::span<const std::byte> request) {
+    std::vector<Outgoing> out;
+    for (int i = 0; i < 1000; ++i) {
+      std::vector<std::byte> junk = ServerReply(request, DateTime(1935, 1, 1, 0, 0, 0, 0, DateTimeKind::Utc));
+      SetMode(junk, 0, 4, 3);
+      out.push_back({junk});
+    }
+    out.push_back({ServerReply(request, good)});
+    return out;
+  };
+  CreateManager();
+  ASSERT_TRUE(RunUntilSettled(10000ms));
+  ExpectAbout(NowAtOnce(), good + kOffset);
+  EXPECT_EQ(InfoLines(), std::vector<std::string>{"Dropped 1000 NTP replies, the last: mode 3, not 4 (server)"});
+}
+
+TEST_F(NTPManagerLoopbackTest, WithoutASoundReplyByTheDeadlineTheDeviceClockIsTheFallback) {
+  InstallNetwork(responder.port());
+  responder.answer = [](std::span<const std::byte> request) {
+    std::vector<std::byte> zero = ServerReply(request, kNtpEpoch);
+    return std::vector<Outgoing>{{zero}, {std::vector<std::byte>(47, std::byte{0x24})}};
+  };
+  CreateManager(1);
+  ASSERT_TRUE(RunUntilSettled());
+  EXPECT_EQ(NowAtOnce(), kDeviceUtc + kOffset);
+  EXPECT_EQ(InfoLines(), (std::vector<std::string>{"Dropped 2 NTP replies, the last: 47 bytes, fewer than 48",
+                                                   "Couldn't connect to NTP server!\nSocketError TimedOut: receive from 127.0.0.1:" +
+                                                       std::to_string(responder.port()) + ": no completion within 1000 ms"}));
+}
+
+// Only the server's own address and port are heard: a sound reply from another port of the
+// server's machine is never taken, neither before the server's own reply nor in its place.
+TEST_F(NTPManagerLoopbackTest, AReplyFromAnotherSocketIsNotTaken) {
+  const DateTime fromOther(1999, 1, 1, 0, 0, 0, 0, DateTimeKind::Utc), fromServer(2024, 5, 10, 10, 0, 12, 0, DateTimeKind::Utc);
+  InstallNetwork(responder.port());
+  responder.answer = [&](std::span<const std::byte> request) {
+    return std::vector<Outgoing>{{ServerReply(request, fromOther), true}, {ServerReply(request, fromServer)}};
+  };
+  CreateManager();
+  ASSERT_TRUE(RunUntilSettled());
+  ExpectAbout(NowAtOnce(), fromServer + kOffset);
+  EXPECT_TRUE(InfoLines().empty());
+}
+
+TEST_F(NTPManagerLoopbackTest, AReplyOnlyFromAnotherSocketLeavesTheDeviceClock) {
+  InstallNetwork(responder.port());
+  responder.answer = [](std::span<const std::byte> request) {
+    return std::vector<Outgoing>{{ServerReply(request, DateTime(2024, 5, 10, 10, 0, 12, 0, DateTimeKind::Utc)), true}};
+  };
+  CreateManager(1);
+  ASSERT_TRUE(RunUntilSettled());
+  EXPECT_EQ(NowAtOnce(), kDeviceUtc + kOffset);
+  EXPECT_EQ(InfoLines(), std::vector<std::string>{"Couldn't connect to NTP server!\nSocketError TimedOut: receive from 127.0.0.1:" +
+                                                  std::to_string(responder.port()) + ": no completion within 1000 ms"});
+}
+
+TEST_F(NTPManagerLoopbackTest, TheFirstIPv4AddressOfTheAnswerIsAsked) {
+  InstallNetwork(responder.port(), {{AddressFamily::InterNetworkV6, "::1"}, IpAddress::Loopback()});
+  const DateTime utc(2024, 5, 10, 10, 0, 12, 0, DateTimeKind::Utc);
+  responder.answer = [utc](std::span<const std::byte> request) { return std::vector<Outgoing>{{ServerReply(request, utc)}}; };
+  CreateManager();
+  ASSERT_TRUE(RunUntilSettled());
+  ExpectAbout(NowAtOnce(), utc + kOffset);
+  EXPECT_TRUE(InfoLines().empty());
 }
 
 // A real NTP server on 127.0.0.1: Debian's chronyd, never installed (that would start a daemon

@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <optional>
+#include <limits>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,10 +35,12 @@ std::uint32_t NtpSeconds(DateTime utc) {
   return static_cast<std::uint32_t>((utc - kNtpEpoch).count() / 10'000'000);
 }
 
-// A server's reply: mode 4 (server), version 3, and the transmit timestamp at bytes 40 to 47.
+// A server's reply: mode 4 (server), version 3, stratum 2, and the transmit timestamp at bytes
+// 40 to 47; Serve fills in the originate timestamp from each request.
 std::vector<std::byte> Reply(std::uint32_t seconds, std::uint32_t fraction) {
   std::vector<std::byte> reply(48, std::byte{0});
   reply[0] = std::byte{0x1C};
+  reply[1] = std::byte{2};
   for (int i = 0; i < 4; ++i) {
     reply[40 + i] = static_cast<std::byte>(seconds >> (24 - 8 * i));
     reply[44 + i] = static_cast<std::byte>(fraction >> (24 - 8 * i));
@@ -62,7 +66,11 @@ class NTPManagerTest : public testing_support::EngineFixture {
   }
   void Serve(std::vector<std::byte> reply, double delaySeconds = 0.0) {
     ScriptedNetwork::Peer peer;
-    peer.answer = [reply](std::span<const std::byte>) { return reply; };
+    peer.answer = [reply](std::span<const std::byte> request) {
+      std::vector<std::byte> answer = reply;
+      std::copy(request.begin() + 40, request.begin() + 48, answer.begin() + 24);
+      return answer;
+    };
     peer.replyDelaySeconds = delaySeconds;
     net.SetPeer(server, peer);
   }
@@ -113,15 +121,18 @@ TEST_F(NTPManagerTest, AsksTheServerOnceFromItsStartStep) {
   CreateManager();
   EXPECT_TRUE(net.calls().empty());  // nothing before the start step
   Frame();
-  EXPECT_EQ(net.calls(), std::vector<std::string>{"lookup time.test"});
+  // The exchange's deadline covers the lookup too.
+  EXPECT_EQ(net.calls(), (std::vector<std::string>{"timer 9000 ms", "lookup time.test"}));
   ASSERT_TRUE(RunExchange());
-  EXPECT_EQ(net.calls(), (std::vector<std::string>{"lookup time.test", "socket InterNetwork", "timer 9000 ms",
+  EXPECT_EQ(net.calls(), (std::vector<std::string>{"timer 9000 ms", "lookup time.test", "socket InterNetwork",
                                                    "connect 10.0.0.123:123", "send 48 bytes within 3000 ms",
                                                    "receive 48 bytes within 3000 ms", "close"}));
   ASSERT_EQ(net.sent().size(), 1u);
-  std::vector<std::byte> request(48, std::byte{0});
-  request[0] = std::byte{0x1B};
-  EXPECT_EQ(net.sent()[0].bytes, request);
+  // A version 3 client request; its transmit timestamp is the random value that ties the reply to it.
+  const std::vector<std::byte>& request = net.sent()[0].bytes;
+  ASSERT_EQ(request.size(), 48u);
+  EXPECT_EQ(request[0], std::byte{0x1B});
+  EXPECT_TRUE(std::all_of(request.begin() + 1, request.begin() + 40, [](std::byte b) { return b == std::byte{0}; }));
   EXPECT_EQ(net.sent()[0].peer, server);
   EXPECT_EQ(results, std::vector<bool>{true});
   EXPECT_EQ(net.openSockets(), 0);
@@ -157,40 +168,13 @@ INSTANTIATE_TEST_SUITE_P(
         TimestampCase{"FractionCutDownNotRounded", 0x83AA7E80, 0xFFFFFFFF, DateTime(1970, 1, 1, 0, 0, 0, 999, kUtc)},
         TimestampCase{"JustBelowOneMillisecond", 0x83AA7E80, 4294967, DateTime(1970, 1, 1, 0, 0, 0, 0, kUtc)},
         TimestampCase{"OneMillisecond", 0x83AA7E80, 4294968, DateTime(1970, 1, 1, 0, 0, 0, 1, kUtc)},
-        TimestampCase{"NtpEpoch", 0, 0, DateTime(1900, 1, 1, 0, 0, 0, 0, kUtc)},
-        // Unsigned: the last second of the era, with no wrap into the next one.
-        TimestampCase{"LastSecondOfTheEra", 0xFFFFFFFF, 0, DateTime(2036, 2, 7, 6, 28, 15, 0, kUtc)}),
+        TimestampCase{"FirstSecondAfter1968", 0x80000000, 0, DateTime(1968, 1, 20, 3, 14, 8, 0, kUtc)},
+        TimestampCase{"LastSecondOfTheEra", 0xFFFFFFFF, 0, DateTime(2036, 2, 7, 6, 28, 15, 0, kUtc)},
+        // The top bit clear: the era that began 2036-02-07 06:28:16 UTC.
+        TimestampCase{"NextEra", 0, 0x80000000, DateTime(2036, 2, 7, 6, 28, 16, 500, kUtc)},
+        TimestampCase{"Year2100", 0x7830D580, 0, DateTime(2100, 1, 1, 0, 0, 0, 0, kUtc)},
+        TimestampCase{"LastSecondBefore2104", 0x7FFFFFFF, 0, DateTime(2104, 2, 26, 9, 42, 23, 0, kUtc)}),
     [](const testing::TestParamInfo<TimestampCase>& info) { return std::string(info.param.name); });
-
-struct LengthCase {
-  const char* name;
-  std::size_t length;
-  DateTime utc;
-};
-
-class NTPManagerReplyLength : public NTPManagerTest, public testing::WithParamInterface<LengthCase> {};
-
-TEST_P(NTPManagerReplyLength, IsNotChecked) {
-  const LengthCase& c = GetParam();
-  std::vector<std::byte> reply = Reply(NtpSeconds(DateTime(2024, 5, 10, 10, 0, 12, 0, kUtc)), 0x80000000);
-  reply.resize(c.length, std::byte{0xEE});
-  Serve(reply);
-  CreateManager();
-  ASSERT_TRUE(RunExchange());
-  EXPECT_EQ(NowAtOnce(), c.utc + kOffset);
-  EXPECT_TRUE(InfoLines().empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Lengths, NTPManagerReplyLength,
-    testing::Values(
-        // The rest of the buffer stays as it was sent: zeros from byte 1 on.
-        LengthCase{"Empty", 0, DateTime(1900, 1, 1, 0, 0, 0, 0, kUtc)},
-        LengthCase{"StopsBeforeTheTimestamp", 39, DateTime(1900, 1, 1, 0, 0, 0, 0, kUtc)},
-        LengthCase{"SecondsWithoutFraction", 44, DateTime(2024, 5, 10, 10, 0, 12, 0, kUtc)},
-        LengthCase{"Whole", 48, DateTime(2024, 5, 10, 10, 0, 12, 500, kUtc)},
-        LengthCase{"LongerIsCut", 60, DateTime(2024, 5, 10, 10, 0, 12, 500, kUtc)}),
-    [](const testing::TestParamInfo<LengthCase>& info) { return std::string(info.param.name); });
 
 TEST_F(NTPManagerTest, NowIsServerTimePlusRealTimeAlsoAcrossAPause) {
   const DateTime serverUtc(2024, 5, 10, 10, 0, 12, 0, kUtc);
@@ -210,20 +194,79 @@ TEST_F(NTPManagerTest, NowIsServerTimePlusRealTimeAlsoAcrossAPause) {
   Time::SetTimeScale(1.0f);
 }
 
-TEST_F(NTPManagerTest, ANowBeforeTheReplyWaitsForItAndStartsAPassOfItsOwn) {
+// Long uptime: the seconds since start-up are large, a step of 0.3 s is not lost in them.
+TEST_F(NTPManagerTest, NowKeepsSmallStepsAfterMonthsOfUptime) {
+  Frame(8.0e6f);
+  const DateTime serverUtc(2024, 5, 10, 10, 0, 12, 0, kUtc);
+  ServeTime(serverUtc);
+  CreateManager();
+  ASSERT_TRUE(RunExchange());
+  DateTime first = NowAtOnce();
+  Frames(18);  // 0.3 s
+  auto step = NowAtOnce() - first;
+  EXPECT_LT(std::chrono::abs(step - DateTime::Ticks(300ms)), 1ms);
+}
+
+TEST_F(NTPManagerTest, NowBeforeTheReplyWaitsForTheOneSynchronisation) {
   const DateTime serverUtc(2024, 5, 10, 10, 0, 12, 0, kUtc);
   ServeTime(serverUtc);
   CreateManager();
   Frame();
-  DateRef ref;
+  DateRef ref, other;
+  Coroutine second = host->StartCoroutine(NTPManager::Now(other));
   int frames = FramesToEnd(NTPManager::Now(ref));
   EXPECT_GT(frames, 0);
+  EXPECT_FALSE(second.running());
   auto off = ref.date - (serverUtc + kOffset);
   EXPECT_GE(off, DateTime::Ticks(0));
   EXPECT_LT(off, DateTime::Ticks(100ms)) << ref.date;
-  // A manager not yet synchronised runs a further loop for each Now: two exchanges here.
-  EXPECT_EQ(Count("lookup time.test"), 2);
-  EXPECT_EQ(results, (std::vector<bool>{true, true}));
+  EXPECT_EQ(other.date, ref.date);
+  EXPECT_EQ(Count("lookup time.test"), 1);
+  EXPECT_EQ(results, std::vector<bool>{true});
+}
+
+// Before the manager's start step: the Now starts the loop, and the start step finds it running.
+TEST_F(NTPManagerTest, NowBeforeTheStartStepStartsTheOnlyLoop) {
+  ServeTime(DateTime(2024, 5, 10, 10, 0, 12, 0, kUtc));
+  CreateManager();
+  DateRef ref;
+  EXPECT_GT(FramesToEnd(NTPManager::Now(ref)), 0);
+  EXPECT_EQ(ref.date.year(), 2024);
+  Frames(20);
+  EXPECT_EQ(Count("lookup time.test"), 1);
+  EXPECT_EQ(Count("send 48 bytes within 3000 ms"), 1);
+  EXPECT_EQ(results, std::vector<bool>{true});
+}
+
+TEST_F(NTPManagerTest, EachRequestCarriesItsOwnRandomTransmitTimestamp) {
+  for (int i = 0; i < 2; ++i) {
+    NTPManager* manager = CreateManager();
+    Frames(6);
+    Destroy(manager->gameObject());
+    Frame();
+  }
+  ASSERT_EQ(net.sent().size(), 2u);
+  std::vector<std::byte> first(net.sent()[0].bytes.begin() + 40, net.sent()[0].bytes.end());
+  std::vector<std::byte> second(net.sent()[1].bytes.begin() + 40, net.sent()[1].bytes.end());
+  EXPECT_NE(first, std::vector<std::byte>(8, std::byte{0}));
+  EXPECT_NE(first, second);
+}
+
+TEST_F(NTPManagerTest, ALookupThatNeverAnswersEndsByTheExchangesDeadline) {
+  net.SetLookupDelay(std::numeric_limits<double>::infinity());
+  CreateManager();
+  Frame();
+  DateRef ref;
+  int frames = FramesToEnd(NTPManager::Now(ref));
+  // 9 s (three times requestTimeout) at 60 frames a second.
+  EXPECT_GE(frames, 540);
+  EXPECT_LT(frames, 550);
+  EXPECT_EQ(ref.date, kDeviceUtc + kOffset);
+  EXPECT_EQ(InfoLines(), std::vector<std::string>{"An unexpected error occurred!\nOperationCanceledError: the lookup of time.test was canceled"});
+  // Given up for good, as after any logged error.
+  Frames(100);
+  EXPECT_EQ(Count("lookup time.test"), 1);
+  EXPECT_EQ(results, std::vector<bool>{true});
 }
 
 struct FailureCase {
@@ -275,13 +318,6 @@ INSTANTIATE_TEST_SUITE_P(
                       n.SetPeer(s, Failing([](auto& p) { p.sendError = SocketErrorCode::NetworkUnreachable; }));
                     },
                     "Couldn't connect to NTP server!\nSocketError NetworkUnreachable: send to 10.0.0.123:123: scripted failure", 0.0},
-        FailureCase{"FirstAddressIsIPv6",
-                    [](ScriptedNetwork& n, const IpEndPoint& s) {
-                      n.SetHost("time.test", {{AddressFamily::InterNetworkV6, "fd00::123"}, s.address});
-                    },
-                    "Couldn't connect to NTP server!\nSocketError AddressFamilyNotSupported: connect to [fd00::123]:123: the peer is not "
-                    "of the socket's address family",
-                    0.0},
         FailureCase{"ConnectNeverCompletesAndIsCancelled",
                     [](ScriptedNetwork& n, const IpEndPoint& s) { n.SetPeer(s, Failing([](auto& p) { p.connectHangs = true; })); },
                     "An unexpected error occurred!\nOperationCanceledError: the connect to 10.0.0.123:123 was canceled", 9.0}),
@@ -319,6 +355,11 @@ INSTANTIATE_TEST_SUITE_P(
                               [](ScriptedNetwork& n, const IpEndPoint& s) { n.SetHost("time.test", {s.address}); }},
                     RetryCase{"AnswerWithoutAddress", [](ScriptedNetwork& n) { n.SetHost("time.test", {}); },
                               [](ScriptedNetwork& n, const IpEndPoint& s) { n.SetHost("time.test", {s.address}); }},
+                    RetryCase{"OnlyIPv6Addresses",
+                              [](ScriptedNetwork& n) { n.SetHost("time.test", {{AddressFamily::InterNetworkV6, "fd00::123"}}); },
+                              [](ScriptedNetwork& n, const IpEndPoint& s) {
+                                n.SetHost("time.test", {{AddressFamily::InterNetworkV6, "fd00::123"}, s.address});
+                              }},
                     RetryCase{"NoSocket", [](ScriptedNetwork& n) { n.SetSocketCreationError(SocketErrorCode::Other); },
                               [](ScriptedNetwork& n, const IpEndPoint&) { n.SetSocketCreationError(std::nullopt); }}),
     [](const testing::TestParamInfo<RetryCase>& info) { return std::string(info.param.name); });

@@ -104,7 +104,7 @@ TEST_F(AsioNetworkTest, ExchangesADatagramWithTheResponder) {
   Install();
   responder.reply = Filled(48, 0x42);
   NetOutcome<std::vector<IpAddress>> lookup;
-  Capture(net->GetHostAddressesAsync("127.0.0.1"), lookup);
+  Capture(net->GetHostAddressesAsync("127.0.0.1", {}), lookup);
   ASSERT_TRUE(RunUntil(lookup));
   ASSERT_EQ(lookup.Kind(), "ok");
   ASSERT_EQ(*lookup.value, std::vector<IpAddress>{IpAddress::Loopback()});
@@ -221,8 +221,8 @@ TEST_F(AsioNetworkTest, TakesTheInjectedReachabilityClockResolverAndPort) {
   EXPECT_EQ(net->UtcNow(), DateTime(2030, 6, 1, 8, 0, 0));
 
   NetOutcome<std::vector<IpAddress>> known, unknown;
-  Capture(net->GetHostAddressesAsync("time.test"), known);
-  Capture(net->GetHostAddressesAsync("nowhere.test"), unknown);
+  Capture(net->GetHostAddressesAsync("time.test", {}), known);
+  Capture(net->GetHostAddressesAsync("nowhere.test", {}), unknown);
   ASSERT_TRUE(RunUntil([&] { return known.done && unknown.done; }));
   EXPECT_EQ(unknown.Kind(), "HostNotFound");
   ASSERT_EQ(known.Kind(), "ok");
@@ -237,7 +237,7 @@ TEST_F(AsioNetworkTest, LooksUpANameThroughTheSystemResolver) {
   if (!LocalhostFromHostsFile()) GTEST_SKIP() << "localhost is not answered from /etc/hosts here";
   Install();
   NetOutcome<std::vector<IpAddress>> lookup;
-  Capture(net->GetHostAddressesAsync("localhost"), lookup);
+  Capture(net->GetHostAddressesAsync("localhost", {}), lookup);
   EXPECT_FALSE(lookup.done);  // the answer comes through a poll
   ASSERT_TRUE(RunUntil(lookup));
   ASSERT_EQ(lookup.Kind(), "ok") << lookup.Text();
@@ -245,6 +245,25 @@ TEST_F(AsioNetworkTest, LooksUpANameThroughTheSystemResolver) {
   const IpAddress& first = lookup.value->front();
   const IpAddress v6Loopback{AddressFamily::InterNetworkV6, "::1"};
   EXPECT_TRUE(first == IpAddress::Loopback() || first == v6Loopback) << first.text;
+}
+
+TEST_F(AsioNetworkTest, ACancelledLookupFailsAtOnceWhateverTheResolverDoes) {
+  Install();
+  CancellationTokenSource source;
+  // Pending on the system resolver, then cancelled before any poll could bring its answer.
+  NetOutcome<std::vector<IpAddress>> pending;
+  Capture(net->GetHostAddressesAsync("localhost", source.Token()), pending);
+  ASSERT_FALSE(pending.done);
+  source.Cancel();
+  Frame();
+  EXPECT_EQ(pending.Kind(), "canceled");
+  EXPECT_EQ(pending.Text(), "OperationCanceledError: the lookup of localhost was canceled");
+  // Already cancelled at the call: not even an address text is answered.
+  NetOutcome<std::vector<IpAddress>> literal;
+  Capture(net->GetHostAddressesAsync("127.0.0.1", source.Token()), literal);
+  EXPECT_EQ(literal.Kind(), "canceled");
+  Frames(5);
+  EXPECT_EQ(pending.Kind(), "canceled");
 }
 
 // Owns its socket, as an exchange does, so the socket goes with the frame at shutdown.

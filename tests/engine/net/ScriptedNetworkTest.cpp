@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <string>
 #include <variant>
@@ -56,14 +57,38 @@ class ScriptedNetworkTest : public testing_support::EngineFixture {
 TEST_F(ScriptedNetworkTest, LooksUpScriptedNamesInTheNextFrame) {
   scripted.SetHost("time.test", {{AddressFamily::InterNetwork, "10.0.0.1"}, {AddressFamily::InterNetworkV6, "fd00::1"}});
   NetOutcome<std::vector<IpAddress>> known, unknown;
-  Capture(net.GetHostAddressesAsync("time.test"), known);
-  Capture(net.GetHostAddressesAsync("nowhere.test"), unknown);
+  Capture(net.GetHostAddressesAsync("time.test", {}), known);
+  Capture(net.GetHostAddressesAsync("nowhere.test", {}), unknown);
   EXPECT_FALSE(known.done);
   Frame();
   ASSERT_EQ(known.Kind(), "ok");
   EXPECT_EQ(*known.value, (std::vector<IpAddress>{{AddressFamily::InterNetwork, "10.0.0.1"}, {AddressFamily::InterNetworkV6, "fd00::1"}}));
   EXPECT_EQ(unknown.Kind(), "HostNotFound");
   EXPECT_EQ(scripted.calls(), (std::vector<std::string>{"lookup time.test", "lookup nowhere.test"}));
+}
+
+TEST_F(ScriptedNetworkTest, ALookupAnswersAfterItsDelayUnlessItsTokenIsCancelledFirst) {
+  scripted.SetHost("time.test", {IpAddress::Loopback()});
+  scripted.SetLookupDelay(0.1);
+  CancellationTokenSource source;
+  NetOutcome<std::vector<IpAddress>> slow, cancelled;
+  Capture(net.GetHostAddressesAsync("time.test", {}), slow);
+  Capture(net.GetHostAddressesAsync("time.test", source.Token()), cancelled);
+  Frame();
+  source.Cancel();
+  EXPECT_EQ(cancelled.Kind(), "pending");  // fails at once, resumes in the next drain
+  Frame();
+  EXPECT_EQ(cancelled.Kind(), "canceled");
+  EXPECT_EQ(cancelled.Text(), "OperationCanceledError: the lookup of time.test was canceled");
+  EXPECT_EQ(FramesUntil(slow), 4);  // 0.1 s after the call, at 1/60 s a frame
+  EXPECT_EQ(slow.Kind(), "ok");
+  // Never answering, and already cancelled at the call.
+  scripted.SetLookupDelay(std::numeric_limits<double>::infinity());
+  NetOutcome<std::vector<IpAddress>> never, refused;
+  Capture(net.GetHostAddressesAsync("time.test", {}), never);
+  Capture(net.GetHostAddressesAsync("time.test", source.Token()), refused);
+  EXPECT_EQ(refused.Kind(), "canceled");
+  EXPECT_EQ(FramesUntil(never, 600), -1);
 }
 
 TEST_F(ScriptedNetworkTest, AnswersArriveAfterTheirDelayAndAreCutToTheBuffer) {

@@ -34,7 +34,9 @@ class Network : public EngineSystem {
   virtual NetworkReachability internetReachability() const = 0;
   // The addresses of `host`, in the resolver's order; an address text is its own answer. A name
   // that does not resolve fails with SocketError HostNotFound; an answer may also be empty.
-  virtual Task<std::vector<IpAddress>> GetHostAddressesAsync(std::string host) = 0;
+  // Cancelling the token fails a pending lookup with OperationCanceledError at once (also when it
+  // is already cancelled at the call); the resolver's late answer is then dropped.
+  virtual Task<std::vector<IpAddress>> GetHostAddressesAsync(std::string host, CancellationToken token) = 0;
   // An open socket of that family; SocketError when the platform refuses one.
   virtual std::shared_ptr<UdpSocket> CreateUdpSocket(AddressFamily family) = 0;
   virtual std::unique_ptr<CancellationTimer> StartCancellationTimer(std::chrono::milliseconds after) = 0;
