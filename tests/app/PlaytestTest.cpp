@@ -144,7 +144,7 @@ TEST_F(PlaytestTest, ARunWhoseColonyIsWipedIsLostAndResumesAtItsWave) {
   ASSERT_EQ(Game()->CurrentWave()->gameObject()->name(), "Wave Ambush");
   for (int frames = 0; Game()->GameState() != GameManager::State::End && frames < 60 * 60; frames += 60)
     Play(Policy::Charge, 60);
-  ASSERT_EQ(Game()->GameState(), GameManager::State::End);
+  ASSERT_EQ(Game()->GameState(), GameManager::State::End) << "the colony outlived a minute of charging";
   EXPECT_EQ(Game()->PlayerColony(), nullptr) << "a wiped colony is destroyed; one left through the menu stays";
   EXPECT_EQ(EndTitle(), "Defeat!");
   EXPECT_EQ(Time::timeScale(), 0.0f);
