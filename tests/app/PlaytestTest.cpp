@@ -3,6 +3,8 @@
 // keys read after each run. The first run, on a fresh save, plays the tutorial stage through its
 // checkpoints; the next one charges into obstacles and enemies and is then left through the
 // settings pop-up, a loss; the continue button reloads the scene into the next run each time.
+// Stage 1 at the difficulty the tutorial leaves grows the colony faster than any steering found
+// loses it, so the loss by a wipe is played from a returning player's save further on.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,10 +31,7 @@ using Policy = Tunnelwick::App::HeadlessGame::Policy;
 
 class PlaytestTest : public testing_support::GameSceneFixture {
  protected:
-  PlaytestTest() {
-    Random::InitState(20261227);
-    LoadGame();
-  }
+  PlaytestTest() { Random::InitState(20261227); }
 
   static GameManager* Game() { return GameManager::Instance(); }
   static UIManager* Ui() { return UIManager::Instance(); }
@@ -61,6 +60,7 @@ class PlaytestTest : public testing_support::GameSceneFixture {
 };
 
 TEST_F(PlaytestTest, ARunReachesACheckpointAndALaterOneIsLost) {
+  LoadGame();
   ASSERT_EQ(Game()->GameState(), GameManager::State::NotStarted);
   PressStart();
   ASSERT_EQ(Game()->GameState(), GameManager::State::Playing);
@@ -119,6 +119,49 @@ TEST_F(PlaytestTest, ARunReachesACheckpointAndALaterOneIsLost) {
   EXPECT_EQ(Game()->GameState(), GameManager::State::NotStarted);
   EXPECT_EQ(PlayerDataHandler::Progression(), lostAt);
   EXPECT_EQ(Game()->CurrentCheckpoint() != nullptr, lostAt.y != 1) << "the resume marker";
+}
+
+}  // namespace
+
+namespace {
+
+// A returning player who lost at stage 2's third wave, the ambush, replays the same wave and
+// charges its enemy colony, grown by the saved difficulty to nearly twice the five start ants.
+TEST_F(PlaytestTest, ARunWhoseColonyIsWipedIsLostAndResumesAtItsWave) {
+  constexpr int kAmbush = 2;  // its place among the stage's wave templates
+  PlayerDataHandler::CompleteFirstPlayTutorial();
+  PlayerDataHandler::SetIsFirstUpgradeTutorialDone(true);
+  PlayerDataHandler::SetProgression({2, 3});
+  PlayerDataHandler::SetProgressionWave(kAmbush);
+  PlayerDataHandler::SetDifficulty(2.4f);
+  PlayerDataHandler::SetLoseCounter(1);
+  PlayerDataHandler::SetGold(30);
+  LoadGame();
+  ASSERT_NE(Game()->CurrentCheckpoint(), nullptr) << "the marker of the wave to resume at";
+
+  PressStart();
+  ASSERT_EQ(Game()->GameState(), GameManager::State::Playing);
+  ASSERT_EQ(Game()->CurrentWave()->gameObject()->name(), "Wave Ambush");
+  for (int frames = 0; Game()->GameState() != GameManager::State::End && frames < 60 * 60; frames += 60)
+    Play(Policy::Charge, 60);
+  ASSERT_EQ(Game()->GameState(), GameManager::State::End) << "the colony outlived a minute of charging";
+  EXPECT_EQ(Game()->PlayerColony(), nullptr) << "a wiped colony is destroyed; one left through the menu stays";
+  EXPECT_EQ(EndTitle(), "Defeat!");
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+
+  // The loss is saved: the same wave and template again, one more loss, the difficulty eased.
+  EXPECT_EQ(PlayerDataHandler::Progression(), (Vector2Int{2, 3}));
+  EXPECT_EQ(PlayerDataHandler::ProgressionWave(), kAmbush);
+  EXPECT_EQ(PlayerDataHandler::LoseCounter(), 2);
+  EXPECT_NEAR(PlayerDataHandler::Difficulty(), 2.3f, 1e-5f);
+  EXPECT_EQ(PlayerDataHandler::Gold(), 30 + Game()->collectedGold);
+
+  PressContinue();
+  Frame();
+  ASSERT_EQ(Game()->GameState(), GameManager::State::NotStarted);
+  EXPECT_NE(Game()->CurrentCheckpoint(), nullptr) << "the resume marker";
+  PressStart();
+  EXPECT_EQ(Game()->CurrentWave()->gameObject()->name(), "Wave Ambush");
 }
 
 }  // namespace

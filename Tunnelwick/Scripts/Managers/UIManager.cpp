@@ -54,8 +54,10 @@ void UIManager::ShowGameScreen(bool show) {
   footerObject->SetActive(show);
   stageText->gameObject()->SetActive(show);
 
-  // Before StartGame this is the template's colony.
-  antSpawner->antFoodProgressBar->Set(GameManager::Instance()->PlayerColony()->FoodProgress());
+  // Before StartGame this is the template's colony; after a wipe there is none, and the bar keeps
+  // what it showed.
+  if (ColonySystem::PlayerColony* colony = GameManager::Instance()->PlayerColony())
+    antSpawner->antFoodProgressBar->Set(colony->FoodProgress());
   ConfigManager::Instance()->ButtonHaptic();
 }
 

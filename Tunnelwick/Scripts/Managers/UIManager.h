@@ -46,7 +46,7 @@ class UIManager : public Quillmere::QMHelpers::Base::Singleton<UIManager> {
   engine::Ref<engine::Text> goldText;
 
   // Game screen on, shop off (and the reverse); sets the food bar at once from the player colony
-  // of the moment; plays the button haptic.
+  // of the moment, if there is one; plays the button haptic.
   void ShowGameScreen(bool show);
   // The saved gold's counter; PlayerDataHandler calls it after every write.
   void UpdateGoldText(int gold);

@@ -1,8 +1,10 @@
 #include "Tunnelwick/Scripts/UI/StageProgressBar.h"
 
 #include <algorithm>
+#include <string>
 
 #include "Tunnelwick/Scripts/Data/PlayerDataHandler.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Objects.h"
 
 namespace Tunnelwick::UI {
@@ -22,6 +24,12 @@ StageProgressCheckpoint* MakeMarker(const engine::Prefab& templ, engine::Progres
 }  // namespace
 
 void StageProgressBar::Initialize(int checkpointsCount) {
+  // Each wave is a share of the bar: without one there is nothing to divide it into.
+  if (checkpointsCount < 1) {
+    engine::Log::Error("StageProgressBar: a stage of " + std::to_string(checkpointsCount) +
+                       " waves has no bar to show; it is left as it was");
+    return;
+  }
   // Markers of an earlier call stay in the scene; only the list forgets them.
   checkpoints.clear();
   const int wave = SavedWave();
@@ -40,6 +48,7 @@ void StageProgressBar::Initialize(int checkpointsCount) {
 }
 
 void StageProgressBar::UpdateProgress(float progress) {
+  if (checkpoints.empty()) return;  // never built
   const float q = (std::clamp(progress, 0.0f, 1.0f) + static_cast<float>(SavedWave() - 1)) /
                   static_cast<float>(checkpoints.size());
   if (q <= _lastProgress) return;

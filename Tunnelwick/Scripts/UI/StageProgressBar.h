@@ -21,9 +21,11 @@ class StageProgressBar : public engine::Behaviour {
   engine::Ref<engine::ProgressBar> progressBar;
   engine::Ref<engine::Image> background;
 
-  // Builds the markers for `checkpointsCount` waves and sets the fill from the saved wave.
+  // Builds the markers for `checkpointsCount` waves and sets the fill from the saved wave; a
+  // count below 1 is refused with an error and changes nothing.
   void Initialize(int checkpointsCount);
-  // `progress` through the current wave, 0 at its start line, 1 at its end; clamped.
+  // `progress` through the current wave, 0 at its start line, 1 at its end; clamped. Nothing
+  // before the markers are built.
   void UpdateProgress(float progress);
   // Marks the waves before the saved one complete; the boss marker is left alone.
   void CheckCheckpoints();

@@ -100,7 +100,7 @@ TEST(LocaleTest, AnEmptySeparatorIsRefused) {
   EXPECT_EQ(engine::Locale::decimalSeparator(), ",");
 }
 
-// Named locales exist only where they are installed (`locale -a`); each case skips otherwise.
+// Named locales exist only where they are installed (`locale -a`); scripts/deps generates them.
 struct NamedLocale {
   const char* caseName;
   const char* locale;
@@ -112,7 +112,7 @@ class NamedLocaleTest : public ::testing::TestWithParam<NamedLocale> {};
 
 TEST_P(NamedLocaleTest, GivesItsDecimalSeparatorWhole) {
   const NamedLocale& c = GetParam();
-  if (!Installed(c.locale)) GTEST_SKIP() << c.locale << " is not installed";
+  ASSERT_TRUE(Installed(c.locale)) << c.locale << " is not installed (scripts/deps generates it)";
   ScopedDecimalSeparator restore;
   LogCapture log;
   Environment env(nullptr, c.locale, "C");

@@ -217,6 +217,17 @@ TEST_F(PlayerColonyTest, StartAttachesTheStickAndAFrameLaterTheViewFollowsAndThe
   EXPECT_NEAR(camera->transform()->position().y, -7.0f, 1e-4f);
 }
 
+// The run manager names the template's colony until a run starts, and the food bar and the
+// auto-feed read its movement; a template never starts, so it faces down from its construction.
+TEST_F(PlayerColonyTest, ATemplatesColonyThatNeverStartedReadsAsStanding) {
+  engine::Prefab templ = PlayerPrefab({}, AntPrefab(kStill));
+  PlayerColony* colony = templ.TemplateComponent<PlayerColony>();
+  ASSERT_NE(colony, nullptr);
+  Frames(3);
+  EXPECT_EQ(colony->Heading(), Vector2(0, -1));
+  EXPECT_FALSE(colony->IsMoving());
+}
+
 // InitialAntCount plus the saved level's upgrade, truncated; visible up to the limit, the rest
 // as strength.
 struct StartAntsCase {

@@ -148,6 +148,25 @@ TEST_F(UIManagerTest, TheFoodBarShowsTheTemplatesMealsOverThePrice) {
   }
 }
 
+// A wiped colony is destroyed after the end screen shows; the screens still switch, and the food
+// bar keeps what it last showed.
+TEST_F(UIManagerTest, TheGameScreenShowsWithoutAColony) {
+  Press(kStartAt);
+  ui->ShowEndGame(false);
+  engine::Destroy(game->PlayerColony()->gameObject());
+  Frame();
+  ASSERT_EQ(game->PlayerColony(), nullptr);
+  spawner->antFoodProgressBar->Set(0.4f);
+  services.haptic->Clear();
+
+  ui->ShowGameScreen(true);
+  EXPECT_TRUE(ui->gameScreen->activeSelf());
+  EXPECT_FALSE(ui->upgradeScreen->activeSelf());
+  EXPECT_TRUE(ui->footerObject->activeSelf());
+  EXPECT_EQ(spawner->antFoodProgressBar->targetValue(), 0.4f);
+  EXPECT_EQ(Pulses(), 1u);
+}
+
 TEST_F(UIManagerTest, TheGoldCounterFollowsEveryWriteOfTheSavedGold) {
   // The start step shows what is saved.
   services.store->SetInt(PlayerDataHandler::kGold, 77);

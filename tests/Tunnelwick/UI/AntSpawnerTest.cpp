@@ -79,6 +79,34 @@ TEST_F(AntSpawnerTest, AStandingColonyFreezesTheCountdownUntilItMovesAgain) {
   EXPECT_LE(rest, 602);
 }
 
+// Movement is looked at before the wait and the frame waited for pays with its own time: the
+// frame in which the colony starts moving costs nothing, the frame after it stops still counts.
+TEST_F(AntSpawnerTest, TheMovementSeenBeforeAFrameDecidesWhetherThatFramesTimeCounts) {
+  StartFeed(0.0f);  // 20 s of movement
+  struct Step {
+    const char* what;
+    bool moving;
+    float timeScale;
+    float counted;  // share of 1/60 s taken off the countdown in this frame
+  };
+  const Step steps[] = {
+      {"standing", false, 1.0f, 0.0f},
+      {"starts moving", true, 1.0f, 0.0f},  // seen standing before the frame
+      {"moving at half speed", true, 0.5f, 0.5f},
+      {"stops", false, 1.0f, 1.0f},  // seen moving before the frame
+      {"standing again", false, 1.0f, 0.0f},
+  };
+  float left = 20.0f;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    colony->SetMoving(step.moving);
+    engine::Time::SetTimeScale(step.timeScale);
+    Frame();
+    left -= step.counted / kFramesPerSecond;
+    EXPECT_NEAR(Countdown() * 20.0f, left, 1e-5f);
+  }
+}
+
 TEST_F(AntSpawnerTest, WhilePausedTheCountdownStandsEvenForAMovingBody) {
   colony->SetMoving(true);
   StartFeed(3.0f);  // 600 frames

@@ -44,11 +44,10 @@ using Tunnelwick::UI::SettingsController;
 using Tunnelwick::UI::StageProgressBar;
 using Tunnelwick::UI::StageProgressCheckpoint;
 
-// A player colony whose movement the test decides: its body's velocity, with the heading its
-// start step would leave (straight down), so that a body at rest reads as standing.
+// A player colony whose movement the test decides through its body's velocity; it faces down
+// from its construction, so that a body at rest reads as standing.
 class TestColony : public Tunnelwick::ColonySystem::PlayerColony {
  public:
-  void FaceDown() { SetHeading({0.0f, -1.0f}); }
   void SetMoving(bool moving) { PhysicsBody()->SetVelocity(moving ? engine::Vector2{0.0f, -1.0f} : engine::Vector2{}); }
 };
 
@@ -181,7 +180,6 @@ class ScreensFixture : public testing_support::UIFixture {
       auto* c = go->AddComponent<TestColony>();
       c->SetPhysicsBody(body);
       c->SetAntReference(colony_test::AntPrefab());
-      c->FaceDown();
       c->collectedFood = meals;
       return go;
     });

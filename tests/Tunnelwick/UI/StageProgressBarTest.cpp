@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Tunnelwick/Scripts/Data/PlayerDataHandler.h"
+#include "support/ExpectErrors.h"
 #include "tests/Tunnelwick/UI/ScreensFixture.h"
 
 using Tunnelwick::Data::PlayerDataHandler;
@@ -119,6 +120,26 @@ TEST_F(StageProgressBarTest, TheBossMarkerTakesItsPicturesNativeSize) {
   auto* waveRect = dynamic_cast<engine::RectTransform*>(wave->image->transform());
   EXPECT_NE(rect->sizeDelta(), waveRect->sizeDelta());
   EXPECT_FLOAT_EQ(rect->sizeDelta().x / rect->sizeDelta().y, 90.0f / 70.0f);
+}
+
+// A stage without waves has no marker to stand for and no share of the bar per wave.
+TEST_F(StageProgressBarTest, AStageOfNoWavesIsRefusedAndLeavesTheBarAsItWas) {
+  for (int count : {0, -1}) {
+    SCOPED_TRACE(count);
+    AtWave(1);
+    const float before = Fill();
+    {
+      testing_support::ExpectErrors refused("StageProgressBar: a stage of " + std::to_string(count) + " waves");
+      progress->Initialize(count);
+    }
+    EXPECT_TRUE(Markers().empty());
+    EXPECT_EQ(progress->progressBar->transform()->childCount(), 0);
+    EXPECT_EQ(Fill(), before);
+    progress->UpdateProgress(0.5f);
+    progress->CheckCheckpoints();
+    EXPECT_EQ(Fill(), before);
+    EXPECT_EQ(progress->LastProgress(), 0.0f);
+  }
 }
 
 TEST_F(StageProgressBarTest, ASecondInitializeForgetsTheEarlierMarkersButLeavesThemInTheScene) {

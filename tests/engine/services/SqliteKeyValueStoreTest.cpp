@@ -209,8 +209,9 @@ TEST(SqliteKeyValueStoreTest, AnUnusableFolderFallsBackToMemoryWithAnError) {
   LogCapture log;
   std::unique_ptr<SqliteKeyValueStore> store;
   {
-    testing_support::ExpectErrors expected("");
+    testing_support::ExpectErrors expected("Could not create the save folder " + blocker.string() + ": ");
     store = SqliteKeyValueStore::Open(blocker / "prefs.sqlite3");
+    EXPECT_EQ(expected.seen(), 1u);
   }
   EXPECT_TRUE(store->file().empty());
   store->SetInt("Gold", 3);
