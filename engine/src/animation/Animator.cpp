@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "animation/AnimatedProperties.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -37,20 +38,51 @@ void Animator::OnDisable() {
     _system->Remove(this);
     _system = nullptr;
   }
-  if (!_keepStateOnDisable) {
-    _values.clear();
-    _state = -1;
-    _time = 0.0f;
-    ++_generation;
-  }
+  // Ends a step or a transition that is under way, also when the state is kept.
+  ++_generation;
+  if (!_keepStateOnDisable) Reset();
 }
 
-void Animator::SetRuntimeAnimatorController(std::shared_ptr<AnimatorController> controller) {
-  _controller = std::move(controller);
+void Animator::Reset() {
+  RestoreRestPose();
   _values.clear();
   _state = -1;
   _time = 0.0f;
   ++_generation;
+}
+
+void Animator::SetRuntimeAnimatorController(std::shared_ptr<AnimatorController> controller) {
+  Reset();
+  _controller = std::move(controller);
+}
+
+void Animator::CaptureRestPose() {
+  _restPoseCaptured = true;
+  _restPose.clear();
+  Transform* root = gameObject()->transform();
+  for (const AnimatorState& state : _controller->states()) {
+    if (!state.clip) continue;
+    for (const AnimationCurveBinding& b : state.clip->curves) {
+      bool known = std::any_of(_restPose.begin(), _restPose.end(),
+                               [&](const RestValue& r) { return r.path == b.path && r.property == b.property; });
+      if (known) continue;
+      if (Transform* t = detail::FollowAnimationPath(root, b.path))
+        _restPose.push_back({b.path, b.property, detail::ReadAnimated(*t, b.property)});
+    }
+  }
+}
+
+void Animator::RestoreRestPose() {
+  if (!_restPoseCaptured) return;
+  _restPoseCaptured = false;
+  std::vector<RestValue> pose = std::move(_restPose);
+  _restPose.clear();
+  if (IsMarkedForDestroy()) return;
+  Transform* root = gameObject()->transform();
+  // In reverse, so that of two bindings on one property (Scale and ScaleX) the first read wins.
+  for (auto it = pose.rbegin(); it != pose.rend(); ++it)
+    if (Transform* t = detail::FollowAnimationPath(root, it->path); t && !t->gameObject()->IsMarkedForDestroy())
+      detail::RestoreAnimated(*t, it->property, it->values);
 }
 
 int Animator::StringToHash(std::string_view name) {
@@ -161,10 +193,13 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int) const {
 bool Animator::StillCurrent(std::uint64_t generation) const { return generation == _generation && !IsMarkedForDestroy(); }
 
 void Animator::Sample() {
-  if (const auto& clip = _controller->state(_state).clip) clip->SampleAnimation(gameObject(), _time);
+  const auto& clip = _controller->state(_state).clip;
+  if (!clip || clip->curves.empty()) return;
+  if (!_restPoseCaptured) CaptureRestPose();
+  clip->SampleAnimation(gameObject(), _time);
 }
 
-void Animator::Enter(int state, float time) {
+bool Animator::Enter(int state, float time) {
   _state = state;
   _time = time;
   _fresh = time == 0.0f;
@@ -175,18 +210,20 @@ void Animator::Enter(int state, float time) {
   AnimatorStateInfo info = GetCurrentAnimatorStateInfo();
   for (auto& b : behaviours) {
     b->OnStateEnter(*this, info, 0);
-    if (!StillCurrent(generation)) return;
+    if (!StillCurrent(generation)) return false;
   }
+  return true;
 }
 
-void Animator::Leave() {
+bool Animator::Leave() {
   std::uint64_t generation = _generation;
   auto behaviours = _controller->state(_state).behaviours;
   AnimatorStateInfo info = GetCurrentAnimatorStateInfo();
   for (auto& b : behaviours) {
     b->OnStateExit(*this, info, 0);
-    if (!StillCurrent(generation)) return;
+    if (!StillCurrent(generation)) return false;
   }
+  return true;
 }
 
 void Animator::Play(std::string_view stateName, float normalizedTime) {
@@ -197,11 +234,7 @@ void Animator::Play(std::string_view stateName, float normalizedTime) {
     return;
   }
   SyncParameters();
-  if (_state >= 0) {
-    std::uint64_t generation = _generation;
-    Leave();
-    if (!StillCurrent(generation)) return;
-  }
+  if (_state >= 0 && !Leave()) return;
   Enter(target, normalizedTime * StateLength(target));
 }
 
@@ -230,10 +263,7 @@ void Animator::TakeTransition(const AnimatorStateTransition& t) {
   for (const AnimatorCondition& c : t.conditions)
     if (_controller->parameters()[static_cast<std::size_t>(c.parameter)].type == Type::Trigger)
       _values[static_cast<std::size_t>(c.parameter)].b = false;
-  std::uint64_t generation = _generation;
-  Leave();
-  if (!StillCurrent(generation)) return;
-  Enter(t.destination, 0.0f);
+  if (Leave()) Enter(t.destination, 0.0f);
 }
 
 void Animator::FireEvents(float from, float to) {
@@ -266,11 +296,17 @@ void Animator::FireEvents(float from, float to) {
   std::uint64_t generation = _generation;
   for (const Due& d : due) {
     const AnimationEvent& event = keep->events[d.event];
+    bool received = false;
     for (AnimationEventReceiver* r : gameObject()->GetComponents<AnimationEventReceiver>()) {
       auto* b = dynamic_cast<Behaviour*>(r);
       if (b && (!b->isActiveAndEnabled() || b->IsMarkedForDestroy())) continue;
-      r->OnAnimationEvent(event);
+      received = r->OnAnimationEvent(event) || received;
       if (!StillCurrent(generation)) return;
+    }
+    if (!received && std::find(_warnedEvents.begin(), _warnedEvents.end(), event.functionName) == _warnedEvents.end()) {
+      _warnedEvents.push_back(event.functionName);
+      Log::Warning("Animator of " + gameObject()->name() + ": the event '" + event.functionName + "' of clip '" +
+                   keep->name + "' has no receiver");
     }
   }
 }
@@ -281,8 +317,7 @@ void Animator::Step(float dt) {
   if (_state < 0) {
     int initial = _controller->defaultState();
     if (initial < 0 || initial >= static_cast<int>(_controller->states().size())) initial = 0;
-    Enter(initial, 0.0f);
-    if (_state != initial) return;
+    if (!Enter(initial, 0.0f)) return;
   }
   std::uint64_t generation = _generation;
 

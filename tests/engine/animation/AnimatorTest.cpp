@@ -27,8 +27,9 @@ class Recorder : public StateMachineBehaviour {
 class EventSink : public Behaviour, public AnimationEventReceiver {
  public:
   explicit EventSink(Journal& j) : _j(&j) {}
-  void OnAnimationEvent(const AnimationEvent& e) override {
+  bool OnAnimationEvent(const AnimationEvent& e) override {
     _j->push_back(e.functionName + "@" + std::to_string(static_cast<int>(Time::frameCount())));
+    return true;
   }
 
  private:
