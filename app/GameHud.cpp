@@ -167,7 +167,7 @@ engine::ParticleSystem* Confetti(RectTransform* parent, const ScreenValues& s) {
 
 }  // namespace
 
-GameObject* GameHud::Build(const SceneData& data) {
+GameHud::Parts GameHud::Build(const SceneData& data) {
   const ScreenValues& s = data.screens;
   const engine::Color text = s.textColor;
   GameObject* canvasObject = GameObject::CreateUI("Canvas");
@@ -333,7 +333,7 @@ GameObject* GameHud::Build(const SceneData& data) {
   AddImage(waiting, nullptr, true)->SetColor({0.10f, 0.06f, 0.03f, 1.0f});
   AddImage(Element("Splash", waiting, {0.5f, 0.5f}, {0, 0}, {1080, 1920}), s.splash);
   AddText(Element("Loading", waiting, {0.5f, 0}, {0, 200}, {800, 80}), "Loading...", 48, text);
-  return waiting->gameObject();
+  return {waiting->gameObject(), ui};
 }
 
 }  // namespace Tunnelwick::App

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Tunnelwick/Scripts/TuningData/TuningTables.h"
+#include "engine/animation/AnimationCurve.h"
 #include "engine/core/Color.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector2Int.h"
@@ -100,6 +101,14 @@ struct ScreenValues {
   std::string privacyPolicyUrl;
 };
 
+// The tutorials' pointing hand.
+struct HandValues {
+  SpritePtr sprite;
+  engine::Vector2 tip;  // the fingertip in the sprite's pixels from its top left: where the hand points
+  float tapScale;
+  engine::AnimationCurve tapCurve;  // over 0..1: 0 the rest size, 1 the full press
+};
+
 struct SceneData {
   std::filesystem::path assetRoot;
   float orthographicSize;
@@ -116,6 +125,7 @@ struct SceneData {
   TrailValues trail;
   ElementValues elements;
   ScreenValues screens;
+  HandValues hand;
   // The sound fields of ConfigManager (read when the scene is built) and the tuning tables.
   std::shared_ptr<const engine::JsonReader> sounds;
   std::shared_ptr<const TuningData::TuningTables> tables;

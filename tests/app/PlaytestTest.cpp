@@ -31,6 +31,9 @@ class PlaytestTest : public testing_support::GameSceneFixture {
  protected:
   PlaytestTest() {
     Random::InitState(20261227);
+    // The shop's tutorial, which would lock the start button after the first run, is played in
+    // TutorialPlaytestTest.
+    PlayerDataHandler::SetIsFirstUpgradeTutorialDone(true);
     LoadGame();
   }
 
