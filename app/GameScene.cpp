@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Quillmere/QMEffects/TutorialHand/Scripts/TutorialHand.h"
+#include "Quillmere/QMHelpers/Component/ValueByScreenRatio.h"
 #include "Quillmere/QMJoystick/Scripts/Controllers/Joystick.h"
 #include "Quillmere/QMJoystick/Scripts/Managers/JoystickManager.h"
 #include "Quillmere/QMScreenManager/Scripts/ScreenManager.h"
@@ -63,6 +64,15 @@ void GameScene::Build(engine::Scene&) const {
   auto* camera = cameraObject->AddComponent<Camera>();
   camera->SetOrthographicSize(v.orthographicSize);
   camera->SetBackgroundColor(v.background);
+  // The screen's shape sets the view's height. On the camera, which is made first, so it starts
+  // and takes each new shape before the screen manager announces the world's size.
+  auto* shape = cameraObject->AddComponent<Quillmere::QMHelpers::Component::ValueByScreenRatio>();
+  shape->wideValue = v.screenRatio.wideValue;
+  shape->normalValue = v.screenRatio.normalValue;
+  shape->longValue = v.screenRatio.longValue;
+  shape->longestValue = v.screenRatio.longestValue;
+  if (v.screenRatio.listener == ScreenRatioValues::kHandleScreenRatio)
+    shape->ratioChangeEvent.AddListener([](float ratio) { Quillmere::QMScreenManager::ScreenManager::HandleScreenRatio(ratio); });
 
   GameObject* managers = GameObject::Create("Managers");
   managers->AddComponent<Quillmere::QMScreenManager::ScreenManager>()->SetMainCamera(camera);

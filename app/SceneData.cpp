@@ -155,6 +155,14 @@ HandValues ReadHand(const JsonReader& node, const Sprites& sprites) {
   return h;
 }
 
+ScreenRatioValues ReadScreenRatio(const JsonReader& node) {
+  ScreenRatioValues r{Positive(node["wideValue"]), Positive(node["normalValue"]), Positive(node["longValue"]),
+                      Positive(node["longestValue"]), node["listener"].String()};
+  if (r.listener != ScreenRatioValues::kHandleScreenRatio)
+    node["listener"].Fail(std::string("names no listener; the one there is: ") + ScreenRatioValues::kHandleScreenRatio);
+  return r;
+}
+
 }  // namespace
 
 StageDef SceneData::LoadStage(const JsonReader& doc) {
@@ -269,6 +277,7 @@ std::shared_ptr<const SceneData> SceneData::Load(const std::filesystem::path& as
   s.dimColor = ReadColor(sc["dimColor"]);
   s.privacyPolicyUrl = sc["privacyPolicyUrl"].String();
   d->hand = ReadHand(doc["tutorialHand"], sprites);
+  d->screenRatio = ReadScreenRatio(doc["screenRatio"]);
 
   // Checked now by name only; the files are read when the scene is built.
   d->sounds = std::make_shared<const JsonReader>(doc["sounds"]);

@@ -108,3 +108,45 @@ TEST(GameSceneFileTest, ABrokenSceneFileNamesTheFieldAndStopsStartUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// The view's height follows the screen's shape, so the level's 10.8 units of width stay in view
+// on a long screen; the announcement of the world's size carries the new view.
+struct ShapeCase {
+  const char* name;
+  engine::Vector2Int pixels;
+  float orthographicSize, worldWidth;
+};
+
+class GameSceneShapeTest : public testing_support::GameSceneFixture, public testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(GameSceneShapeTest, TheCameraTakesTheHeightOfTheScreensShape) {
+  using Quillmere::QMScreenManager::ScreenManager;
+  const ShapeCase& c = GetParam();
+  engine().Get<engine::Display>().SetPixelSize(c.pixels);
+  std::vector<float> announced;
+  LoadGame();
+  EXPECT_NEAR(engine::Camera::main()->orthographicSize(), c.orthographicSize, 1e-4f);
+  EXPECT_NEAR(ScreenManager::WorldWidth(), c.worldWidth, 1e-3f);
+
+  // Turned back to the reference screen while playing: the camera follows, and the world size
+  // announced in that frame is the new view's.
+  ScreenManager::Instance()->OnScreenWorldSizeChange += [&](float width, float) { announced.push_back(width); };
+  engine().Get<engine::Display>().SetPixelSize({1080, 1920});
+  Frame();
+  EXPECT_NEAR(engine::Camera::main()->orthographicSize(), 9.6f, 1e-4f);
+  if (c.pixels != engine::Vector2Int{1080, 1920}) {
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_NEAR(announced[0], 10.8f, 1e-3f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GameSceneShapeTest,
+                         testing::Values(ShapeCase{"Reference", {1080, 1920}, 9.6f, 10.8f},
+                                         ShapeCase{"Long", {1080, 2400}, 12.0f, 10.8f},
+                                         ShapeCase{"Longest", {1080, 2880}, 14.4f, 10.8f},
+                                         ShapeCase{"Tablet", {1536, 2048}, 7.2f, 10.8f}),
+                         [](const testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
