@@ -17,6 +17,7 @@
 #include "Tunnelwick/Scripts/UI/SettingsController.h"
 #include "Tunnelwick/Scripts/UI/UpgradeButton.h"
 #include "engine/core/Random.h"
+#include "engine/backends/null/RecordingRenderDevice.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 
@@ -84,6 +85,11 @@ TEST_F(TutorialPlaytestTest, ANewPlayerIsLedThroughTheFirstRunAndTheFirstPurchas
   ASSERT_TRUE(HandShown());
   EXPECT_EQ(Hand()->transform()->rotation(), 180.0f);
   EXPECT_LT(HandFrom(Ui()->startButton.Get()), 2.0f);
+  // Drawn last, over the buttons.
+  auto drawn = recorder->lastFrame().sprites();
+  ASSERT_FALSE(drawn.empty());
+  ASSERT_TRUE(drawn.back().sprite.has_value());
+  EXPECT_EQ(drawn.back().sprite->name, "TutorialHand");
   Tap(Ui()->upgradeButton->transform());
   EXPECT_FALSE(Ui()->upgradeScreen->activeSelf());
   Tap(Ui()->settingsButton->transform());

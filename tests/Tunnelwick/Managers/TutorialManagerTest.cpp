@@ -158,6 +158,26 @@ TEST_F(TutorialManagerTest, WithBothFlagsSetNothingIsLockedAndNoHandShows) {
   EXPECT_TRUE(Presses(kUpgradeAt, upgrades));
 }
 
+TEST_F(TutorialManagerTest, WithOnlyTheShopsFlagSetTheFirstPlayTutorialRunsAndNothingFollowsTheWin) {
+  PlayerDataHandler::SetIsFirstUpgradeTutorialDone(true);
+  PlayerDataHandler::SetGold(5);
+  Load();
+  LiftLoadingScreen();
+  Frame();
+  EXPECT_TRUE(HandShown());
+  EXPECT_FALSE(Presses(kUpgradeAt, upgrades));
+  EXPECT_TRUE(Presses(kStartAt, starts));
+  PlayerDataHandler::SetIsFirstPlayTutorialDone(true);
+  Frame();  // the win is seen under the end screen, before continue reloads
+  EXPECT_FALSE(settings->IsLocked());
+  Load();
+  LiftLoadingScreen();
+  Frames(5);
+  EXPECT_FALSE(HandShown());
+  EXPECT_EQ(PlayerDataHandler::Gold(), 5);
+  EXPECT_TRUE(Presses(kUpgradeAt, upgrades));
+}
+
 TEST_F(TutorialManagerTest, TheFirstPlayTutorialLetsOnlyTheStartButtonBePressedUntilARunIsWon) {
   PlayerDataHandler::SetDifficulty(2.3f);
   Load();
