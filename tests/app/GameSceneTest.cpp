@@ -107,6 +107,41 @@ TEST(GameSceneFileTest, ABrokenSceneFileNamesTheFieldAndStopsStartUp) {
   }
 }
 
+struct BrokenCase {
+  const char* name;
+  const char* text;
+  const char* broken;
+  const char* field;
+};
+
+class GameSceneBrokenFileTest : public testing::TestWithParam<BrokenCase> {};
+
+TEST_P(GameSceneBrokenFileTest, NamesTheField) {
+  testing_support::TempDir dir;
+  fs::create_directories(dir.path() / "Scenes");
+  std::ifstream in(Tunnelwick::Data::GamePaths::AssetRoot() / GameScene::kFile);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  auto at = text.find(GetParam().text);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, std::string(GetParam().text).size(), GetParam().broken);
+  std::ofstream(dir.path() / GameScene::kFile) << text;
+  try {
+    GameScene scene(dir.path());
+    FAIL() << "the broken file loaded";
+  } catch (const DataError& e) {
+    EXPECT_EQ(e.field(), GetParam().field);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, GameSceneBrokenFileTest,
+    testing::Values(BrokenCase{"UnknownRatioListener", "\"listener\": \"ScreenManager.HandleScreenRatio\"",
+                               "\"listener\": \"Nobody\"", "screenRatio.listener"},
+                    BrokenCase{"TapCurveBackInTime", "[[0, 0], [0.5, 1], [1, 0]]", "[[0, 0], [0.5, 1], [0.4, 0]]",
+                               "tutorialHand.tapCurve[2][0]"},
+                    BrokenCase{"TipOutsideTheHand", "\"tip\": [80, 8]", "\"tip\": [80, 300]", "tutorialHand.tip"}),
+    [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 
 namespace {
