@@ -184,6 +184,10 @@ GameHud::Parts GameHud::Build(const SceneData& data) {
   Transform* root = canvasObject->transform();
   auto* ui = canvasObject->AddComponent<Managers::UIManager>();
 
+  // The main screen's top panel first: it is never hidden, so the oldest safe area, which watches
+  // the screen for the others, always runs.
+  RectTransform* top = SafePanel("Top Panel", root, canvas);
+
   // The game screen: the stage bar at the right edge and, at the bottom, the food bar with the
   // countdown of the next free meal. Its own rectangle catches no touch, so the joystick works
   // everywhere between the controls. It keeps to the safe area, as do the main screen's top and
@@ -214,7 +218,6 @@ GameHud::Parts GameHud::Build(const SceneData& data) {
   food->gameObject()->SetActive(false);
 
   // The main screen's top: settings, stage title, gold; then the footer with the two buttons.
-  RectTransform* top = SafePanel("Top Panel", root, canvas);
   auto* settings = AddButton<QMButton>(Element("Settings Button", top, {0, 1}, {100, -110}, {128, 128}), s.settingsIcon,
                                        "", 0, text);
   ui->settingsButton = settings;

@@ -45,6 +45,20 @@ TEST_F(GameSceneTest, TheMainCameraShowsTheReferenceScreenOfWorldUnits) {
   EXPECT_NEAR(ScreenManager::WorldHeight(), 19.2f, 1e-4f);
 }
 
+TEST_F(GameSceneTest, ANotchThatAppearsWhileTheShopIsOpenMovesThePanelsOutOfIt) {
+  using Tunnelwick::Managers::UIManager;
+  UIManager* ui = UIManager::Instance();
+  ui->ShowGameScreen(false);
+  Frame();
+  float settingsAt = ScreenOf(ui->settingsButton->transform()).y;
+  float backAt = ScreenOf(ui->upgradeScreen->transform()->Find("Safe Area")->Find("Panel")).y;
+  engine().Get<Display>().OverrideSafeArea(engine::Rect{0, 0, 1080, 1800});
+  Frame();
+  EXPECT_NEAR(ScreenOf(ui->settingsButton->transform()).y, settingsAt - 120, 1e-2f);
+  EXPECT_NEAR(ScreenOf(ui->upgradeScreen->transform()->Find("Safe Area")->Find("Panel")).y, backAt - 60, 1e-2f)
+      << "the shop's panel stays centred in the free part";
+}
+
 TEST_F(GameSceneTest, EverySpriteTextureIsThereAndTheSizeItsSpriteSays) {
   auto sprites = Sprites();
   ASSERT_GE(sprites.size(), 4u);  // surface, soil, ring, knob
