@@ -89,7 +89,8 @@ int Application::Start() {
   if (!_options.headless || headlessPixels) {
     std::string error;
     engine::SdlWindow::Options windowOptions;
-    if (headlessPixels) windowOptions.size = engine::SdlWindow::kReferenceSize;
+    if (headlessPixels) windowOptions.size = _options.size.value_or(engine::SdlWindow::kReferenceSize);
+    else if (_options.size) windowOptions.size = _options.size;
     window = engine::SdlWindow::Open(windowOptions, error);
     if (!window) {
       if (headlessPixels) Fail("cannot draw offscreen: " + error);
@@ -127,8 +128,9 @@ int Application::Start() {
   _engine = std::make_unique<Engine>(EngineConfig{.manualClock = _options.headless});
   // The window goes first: its input step feeds the InputSystem's.
   if (window) _window = &_engine->Install(std::move(window));
-  InstallGameSystems(*_engine, _window ? _window->drawableSize() : SdlWindow::kReferenceSize,
+  InstallGameSystems(*_engine, _window ? _window->drawableSize() : _options.size.value_or(SdlWindow::kReferenceSize),
                      RenderSetup::MakeDevice(_window ? _window->window() : nullptr, assets, headlessPixels));
+  if (_options.safeArea) _engine->Get<Display>().OverrideSafeArea(*_options.safeArea);
   if (_window) {
     _window->FollowSettings(settings);
     // The connection lives in the window's own signal, which goes with the window.

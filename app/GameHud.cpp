@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Quillmere/QMHelpers/Component/UI/QMButton/QMButton.h"
+#include "Quillmere/QMHelpers/Component/UI/SafeArea.h"
 #include "Tunnelwick/Scripts/Managers/UIManager.h"
 #include "Tunnelwick/Scripts/UI/AntSpawner.h"
 #include "Tunnelwick/Scripts/UI/EndGameController.h"
@@ -55,6 +56,13 @@ RectTransform* Stretch(const std::string& name, Transform* parent) {
   rt->SetAnchorMin({0, 0});
   rt->SetAnchorMax({1, 1});
   rt->SetSizeDelta({0, 0});
+  return rt;
+}
+
+// Spans the part of the screen that notches and system bars leave free.
+RectTransform* SafePanel(const std::string& name, Transform* parent, engine::Canvas* canvas) {
+  RectTransform* rt = Stretch(name, parent);
+  rt->gameObject()->AddComponent<Quillmere::QMHelpers::Component::UI::SafeArea>()->canvas = canvas;
   return rt;
 }
 
@@ -133,10 +141,11 @@ engine::Prefab RewardPrefab(const ScreenValues& s) {
   });
 }
 
-// The end screen grows in from 70 % and its dimmer fades in, on unscaled time.
-std::shared_ptr<engine::AnimatorController> ShowAnimation() {
+// The end screen grows in from 70 % and its dimmer fades in, on unscaled time. `panel` is the
+// path of the panel below the screen's object.
+std::shared_ptr<engine::AnimatorController> ShowAnimation(const std::string& panel = "Panel") {
   engine::AnimationClip show{"Show", 0.35f, false, {}};
-  show.curves.push_back({"Panel", engine::AnimatedProperty::Scale, engine::AnimationCurve::EaseInOut(0, 0.7f, 0.35f, 1)});
+  show.curves.push_back({panel, engine::AnimatedProperty::Scale, engine::AnimationCurve::EaseInOut(0, 0.7f, 0.35f, 1)});
   show.curves.push_back({"Dim", engine::AnimatedProperty::Alpha, engine::AnimationCurve::Linear(0, 0, 0.25f, 0.6f)});
   auto controller = std::make_shared<engine::AnimatorController>("EndScreen");
   controller->AddState("Show", std::make_shared<engine::AnimationClip>(std::move(show)));
@@ -167,18 +176,23 @@ engine::ParticleSystem* Confetti(RectTransform* parent, const ScreenValues& s) {
 
 }  // namespace
 
-GameObject* GameHud::Build(const SceneData& data) {
+GameHud::Parts GameHud::Build(const SceneData& data) {
   const ScreenValues& s = data.screens;
   const engine::Color text = s.textColor;
   GameObject* canvasObject = GameObject::CreateUI("Canvas");
-  canvasObject->AddComponent<engine::Canvas>();
+  auto* canvas = canvasObject->AddComponent<engine::Canvas>();
   Transform* root = canvasObject->transform();
   auto* ui = canvasObject->AddComponent<Managers::UIManager>();
 
+  // The main screen's top panel first: it is never hidden, so the oldest safe area, which watches
+  // the screen for the others, always runs.
+  RectTransform* top = SafePanel("Top Panel", root, canvas);
+
   // The game screen: the stage bar at the right edge and, at the bottom, the food bar with the
   // countdown of the next free meal. Its own rectangle catches no touch, so the joystick works
-  // everywhere between the controls.
-  RectTransform* game = Stretch("Game Screen", root);
+  // everywhere between the controls. It keeps to the safe area, as do the main screen's top and
+  // bottom panels and the pop-ups' panels.
+  RectTransform* game = SafePanel("Game Screen", root, canvas);
   ui->gameScreen = game->gameObject();
 
   RectTransform* stage = Element("Stage Progress", game, {1, 0.5f}, {-70, 80}, {48, 900});
@@ -204,13 +218,13 @@ GameObject* GameHud::Build(const SceneData& data) {
   food->gameObject()->SetActive(false);
 
   // The main screen's top: settings, stage title, gold; then the footer with the two buttons.
-  auto* settings = AddButton<QMButton>(Element("Settings Button", root, {0, 1}, {100, -110}, {128, 128}), s.settingsIcon,
+  auto* settings = AddButton<QMButton>(Element("Settings Button", top, {0, 1}, {100, -110}, {128, 128}), s.settingsIcon,
                                        "", 0, text);
   ui->settingsButton = settings;
 
-  ui->stageText = AddText(Element("Stage Title", root, {0.5f, 1}, {0, -300}, {800, 120}), "Stage 1", 96, text);
+  ui->stageText = AddText(Element("Stage Title", top, {0.5f, 1}, {0, -300}, {800, 120}), "Stage 1", 96, text);
 
-  RectTransform* gold = Element("Gold", root, {1, 1}, {-190, -110}, {300, 100});
+  RectTransform* gold = Element("Gold", top, {1, 1}, {-190, -110}, {300, 100});
   AddImage(gold, s.panel);
   RectTransform* goldIcon = Element("Gold Icon", gold, {0, 0.5f}, {50, 0}, {84, 84});
   AddImage(goldIcon, s.goldIcon);
@@ -218,7 +232,8 @@ GameObject* GameHud::Build(const SceneData& data) {
   ui->goldText = AddText(Element("Gold Text", gold, {0, 0.5f}, {110, 0}, {180, 80}, {0, 0.5f}), "0", 56, text,
                          engine::TextAnchor::MiddleLeft);
 
-  RectTransform* footer = Element("Footer", root, {0.5f, 0}, {0, 0}, {1080, 560}, {0.5f, 0});
+  RectTransform* bottom = SafePanel("Bottom Panel", root, canvas);
+  RectTransform* footer = Element("Footer", bottom, {0.5f, 0}, {0, 0}, {1080, 560}, {0.5f, 0});
   ui->footerObject = footer->gameObject();
   ui->startButton = AddButton<QMButton>(Element("Start Button", footer, {0.5f, 0}, {0, 420}, {560, 180}), s.button,
                                         "PLAY", 84, text);
@@ -228,7 +243,7 @@ GameObject* GameHud::Build(const SceneData& data) {
   // The shop: one entry per upgrade, and a back button that returns to the game screen.
   RectTransform* shop = Stretch("Upgrade Screen", root);
   AddImage(shop, nullptr, true)->SetColor(s.dimColor);
-  RectTransform* shopPanel = Element("Panel", shop, {0.5f, 0.5f}, {0, 0}, {940, 1400});
+  RectTransform* shopPanel = Element("Panel", SafePanel("Safe Area", shop, canvas), {0.5f, 0.5f}, {0, 0}, {940, 1400});
   AddImage(shopPanel, s.panel);
   AddText(Element("Title", shopPanel, {0.5f, 1}, {0, -100}, {800, 120}), "Upgrades", 84, text);
   using Type = UI::UpgradeButton::UpgradeType;
@@ -270,7 +285,7 @@ GameObject* GameHud::Build(const SceneData& data) {
   RectTransform* pop = Stretch("Settings", root);
   auto* settingsPopUp = pop->gameObject()->AddComponent<UI::SettingsController>();
   AddImage(pop, nullptr, true)->SetColor(s.dimColor);
-  RectTransform* popPanel = Element("Panel", pop, {0.5f, 0.5f}, {0, 0}, {860, 1000});
+  RectTransform* popPanel = Element("Panel", SafePanel("Safe Area", pop, canvas), {0.5f, 0.5f}, {0, 0}, {860, 1000});
   AddImage(popPanel, s.panel);
   AddText(Element("Title", popPanel, {0.5f, 1}, {0, -100}, {800, 120}), "Settings", 84, text);
   auto switchRow = [&](const char* name, float y, engine::Ref<engine::Image>& icon, engine::Ref<engine::Button>& button,
@@ -298,7 +313,7 @@ GameObject* GameHud::Build(const SceneData& data) {
       AddButton<engine::Button>(Element("Close Button", popPanel, {0.5f, 0}, {0, 150}, {440, 140}), s.button, "Close", 56, text);
   auto* popAnimator = pop->gameObject()->AddComponent<engine::Animator>();
   popAnimator->SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
-  popAnimator->SetRuntimeAnimatorController(ShowAnimation());
+  popAnimator->SetRuntimeAnimatorController(ShowAnimation("Safe Area/Panel"));
   settingsPopUp->settingsAnimation = popAnimator;
   ui->settingsController = settingsPopUp;
   pop->gameObject()->SetActive(false);
@@ -333,7 +348,7 @@ GameObject* GameHud::Build(const SceneData& data) {
   AddImage(waiting, nullptr, true)->SetColor({0.10f, 0.06f, 0.03f, 1.0f});
   AddImage(Element("Splash", waiting, {0.5f, 0.5f}, {0, 0}, {1080, 1920}), s.splash);
   AddText(Element("Loading", waiting, {0.5f, 0}, {0, 200}, {800, 80}), "Loading...", 48, text);
-  return waiting->gameObject();
+  return {waiting->gameObject(), ui};
 }
 
 }  // namespace Tunnelwick::App

@@ -10,12 +10,20 @@ namespace engine {
 class GameObject;
 }
 
+namespace Tunnelwick::Managers {
+class UIManager;
+}
+
 namespace Tunnelwick::App {
 
 class GameHud {
  public:
-  // Builds the canvas and returns the waiting screen, which the start-up gate hides.
-  static engine::GameObject* Build(const SceneData& data);
+  struct Parts {
+    engine::GameObject* waitingScreen;  // hidden by the start-up gate
+    Managers::UIManager* ui;            // the screen controller, wired to the buttons and entries
+  };
+  // Builds the canvas with its screens.
+  static Parts Build(const SceneData& data);
 };
 
 }  // namespace Tunnelwick::App

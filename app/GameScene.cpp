@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "Quillmere/QMEffects/TutorialHand/Scripts/TutorialHand.h"
+#include "Quillmere/QMHelpers/Component/ValueByScreenRatio.h"
 #include "Quillmere/QMJoystick/Scripts/Controllers/Joystick.h"
 #include "Quillmere/QMJoystick/Scripts/Managers/JoystickManager.h"
 #include "Quillmere/QMScreenManager/Scripts/ScreenManager.h"
@@ -13,8 +15,11 @@
 #include "Tunnelwick/Scripts/Managers/ConfigManager.h"
 #include "Tunnelwick/Scripts/Managers/GameManager.h"
 #include "Tunnelwick/Scripts/Managers/TutorialManager.h"
+#include "Tunnelwick/Scripts/Managers/UIManager.h"
+#include "Tunnelwick/Scripts/UI/UpgradeButton.h"
 #include "app/GameHud.h"
 #include "app/GamePrefabs.h"
+#include "app/GameSystems.h"
 #include "app/SceneData.h"
 #include "engine/assets/JsonReader.h"
 #include "engine/render/Camera.h"
@@ -59,13 +64,23 @@ void GameScene::Build(engine::Scene&) const {
   auto* camera = cameraObject->AddComponent<Camera>();
   camera->SetOrthographicSize(v.orthographicSize);
   camera->SetBackgroundColor(v.background);
+  // The screen's shape sets the view's height. On the camera, which is made first, so it starts
+  // and takes each new shape before the screen manager announces the world's size.
+  auto* shape = cameraObject->AddComponent<Quillmere::QMHelpers::Component::ValueByScreenRatio>();
+  shape->wideValue = v.screenRatio.wideValue;
+  shape->normalValue = v.screenRatio.normalValue;
+  shape->longValue = v.screenRatio.longValue;
+  shape->longestValue = v.screenRatio.longestValue;
+  if (v.screenRatio.listener == ScreenRatioValues::kHandleScreenRatio)
+    shape->ratioChangeEvent.AddListener([](float ratio) { Quillmere::QMScreenManager::ScreenManager::HandleScreenRatio(ratio); });
 
   GameObject* managers = GameObject::Create("Managers");
   managers->AddComponent<Quillmere::QMScreenManager::ScreenManager>()->SetMainCamera(camera);
   auto* config = managers->AddComponent<Managers::ConfigManager>();
   config->SetTuningTables(*v.tables);
   config->LoadSounds(*v.sounds, v.assetRoot);
-  managers->AddComponent<Managers::TutorialManager>()->TutorialStage = _state->tutorial;
+  auto* tutorial = managers->AddComponent<Managers::TutorialManager>();
+  tutorial->SetTutorialStage(_state->tutorial);
 
   // The scene's own tiles: one soil tile at the top and one below it, with the surface piece over
   // the first, shown only at a stage's first wave. The manager lays the rest as the view moves
@@ -136,8 +151,33 @@ void GameScene::Build(engine::Scene&) const {
   game->SetWayDrawer(trail);
   game->SetPlayerSpawnPoint(spawn->transform());
 
-  GameObject* waiting = GameHud::Build(v);
-  managers->AddComponent<LarkspireWaitAgent>()->waitingScreen = waiting;
+  GameHud::Parts hud = GameHud::Build(v);
+  managers->AddComponent<LarkspireWaitAgent>()->waitingScreen = hud.waitingScreen;
+
+  // The tutorials point at the main screen's own buttons, so the press the hand asks for also
+  // does the button's work, and at the shop's first entry; they begin once the waiting screen
+  // has gone.
+  tutorial->startButton = hud.ui->startButton;
+  tutorial->upgradeButton = hud.ui->upgradeButton;
+  tutorial->tutorialUpgradeButton = hud.ui->upgradeButtons.front();
+  tutorial->loadingScreen = hud.waitingScreen;
+
+  // The hand: its origin is the fingertip, so it turns and pulses about the point it shows; its
+  // sprite on a child, drawn above the UI.
+  GameObject* handObject = GameObject::Create("Tutorial Hand");
+  handObject->SetActive(false);
+  GameObject* handSprite = GameObject::Create("Sprite", handObject->transform());
+  const engine::Sprite& sprite = *v.hand.sprite;
+  float ppu = sprite.pixelsPerUnit;
+  handSprite->transform()->SetLocalPosition({(sprite.rect.width * sprite.pivot.x - v.hand.tip.x) / ppu,
+                                             (v.hand.tip.y - sprite.rect.height * (1.0f - sprite.pivot.y)) / ppu, 0.0f});
+  auto* handView = AddSprite(handSprite, v.hand.sprite, 0);
+  handView->SetSortingLayerName(std::string(kAboveUILayer));
+  auto* hand = handObject->AddComponent<Quillmere::QMEffects::TutorialHand::Scripts::TutorialHand>();
+  hand->spriteView = handView;
+  hand->tapScale = v.hand.tapScale;
+  hand->tapCurve = v.hand.tapCurve;
+  handObject->SetActive(true);
 }
 
 }  // namespace Tunnelwick::App

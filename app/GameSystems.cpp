@@ -20,7 +20,7 @@ void InstallGameSystems(engine::Engine& engine, engine::Vector2Int displaySize, 
   if (!engine.Find<PhysicsWorld2D>()) engine.Install<PhysicsWorld2D>(std::make_unique<Box2DPhysicsWorld2D>());
   if (!engine.Find<AnimationSystem>()) engine.Install(std::make_unique<AnimationSystem>());
   engine.Install(std::make_unique<StoreCheckpoints>());
-  engine.Install(std::make_unique<Renderer>(std::move(device)));
+  engine.Install(std::make_unique<Renderer>(std::move(device))).SetSortingLayers({"Default"}, {kAboveUILayer});
   engine.Install(std::make_unique<EventSystem>());
   engine.Install(std::make_unique<TweenSystem>());
 }

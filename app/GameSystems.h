@@ -14,6 +14,9 @@ class RenderDevice;
 
 namespace Tunnelwick::App {
 
+// The sorting layer of world sprites drawn over the UI (the tutorials' hand over the buttons).
+inline constexpr const char* kAboveUILayer = "Above UI";
+
 void InstallGameSystems(engine::Engine& engine, engine::Vector2Int displaySize, std::unique_ptr<engine::RenderDevice> device);
 
 }  // namespace Tunnelwick::App

@@ -132,6 +132,37 @@ WaveDef ReadWave(const JsonReader& node) {
   return w;
 }
 
+HandValues ReadHand(const JsonReader& node, const Sprites& sprites) {
+  HandValues h{};
+  h.sprite = Named(sprites, node["sprite"]);
+  h.tip = ReadPoint(node["tip"]);
+  if (h.tip.x < 0.0f || h.tip.y < 0.0f || h.tip.x > h.sprite->rect.width || h.tip.y > h.sprite->rect.height)
+    node["tip"].Fail("must lie inside the sprite");
+  h.tapScale = Positive(node["tapScale"]);
+  JsonReader keys = node["tapCurve"];
+  if (keys.Size() < 2) keys.Fail("a tap needs at least two keys, [time, value] from time 0 to 1");
+  std::vector<engine::Keyframe> frames;
+  for (std::size_t i = 0; i < keys.Size(); ++i) {
+    JsonReader key = keys[i];
+    if (key.Size() != 2 && key.Size() != 4) key.Fail("expected [time, value] or [time, value, inTangent, outTangent]");
+    engine::Keyframe f{key[0].Float(), key[1].Float(), 0.0f, 0.0f};
+    if (key.Size() == 4) f.inTangent = key[2].Float(), f.outTangent = key[3].Float();
+    if (f.time < 0.0f || f.time > 1.0f) key[0].Fail("must be between 0 and 1");
+    if (!frames.empty() && !(f.time > frames.back().time)) key[0].Fail("keys must follow each other in time");
+    frames.push_back(f);
+  }
+  h.tapCurve = engine::AnimationCurve(std::move(frames));
+  return h;
+}
+
+ScreenRatioValues ReadScreenRatio(const JsonReader& node) {
+  ScreenRatioValues r{Positive(node["wideValue"]), Positive(node["normalValue"]), Positive(node["longValue"]),
+                      Positive(node["longestValue"]), node["listener"].String()};
+  if (r.listener != ScreenRatioValues::kHandleScreenRatio)
+    node["listener"].Fail(std::string("names no listener; the one there is: ") + ScreenRatioValues::kHandleScreenRatio);
+  return r;
+}
+
 }  // namespace
 
 StageDef SceneData::LoadStage(const JsonReader& doc) {
@@ -245,6 +276,8 @@ std::shared_ptr<const SceneData> SceneData::Load(const std::filesystem::path& as
   s.textColor = ReadColor(sc["textColor"]);
   s.dimColor = ReadColor(sc["dimColor"]);
   s.privacyPolicyUrl = sc["privacyPolicyUrl"].String();
+  d->hand = ReadHand(doc["tutorialHand"], sprites);
+  d->screenRatio = ReadScreenRatio(doc["screenRatio"]);
 
   // Checked now by name only; the files are read when the scene is built.
   d->sounds = std::make_shared<const JsonReader>(doc["sounds"]);

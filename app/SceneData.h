@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Tunnelwick/Scripts/TuningData/TuningTables.h"
+#include "engine/animation/AnimationCurve.h"
 #include "engine/core/Color.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector2Int.h"
@@ -100,6 +101,23 @@ struct ScreenValues {
   std::string privacyPolicyUrl;
 };
 
+// The tutorials' pointing hand.
+struct HandValues {
+  SpritePtr sprite;
+  engine::Vector2 tip;  // the fingertip in the sprite's pixels from its top left: where the hand points
+  float tapScale;
+  engine::AnimationCurve tapCurve;  // over 0..1: 0 the rest size, 1 the full press
+};
+
+// The camera's ValueByScreenRatio: a value per screen shape, handed to the listener the file names.
+struct ScreenRatioValues {
+  float wideValue, normalValue, longValue, longestValue;
+  std::string listener;  // one of kListeners
+  // "ScreenManager.HandleScreenRatio": the camera's orthographic size as a share of the reference
+  // 9.6, so that a long screen shows the level's whole width.
+  static constexpr const char* kHandleScreenRatio = "ScreenManager.HandleScreenRatio";
+};
+
 struct SceneData {
   std::filesystem::path assetRoot;
   float orthographicSize;
@@ -116,6 +134,8 @@ struct SceneData {
   TrailValues trail;
   ElementValues elements;
   ScreenValues screens;
+  HandValues hand;
+  ScreenRatioValues screenRatio;
   // The sound fields of ConfigManager (read when the scene is built) and the tuning tables.
   std::shared_ptr<const engine::JsonReader> sounds;
   std::shared_ptr<const TuningData::TuningTables> tables;

@@ -90,13 +90,42 @@ TEST_F(AppEndToEndTest, AHeadlessRunOfOneFrameEndsAtOnceAndKeepsItsSavesInTheDat
 
 TEST_F(AppEndToEndTest, ABadOptionPrintsTheUsageAndExitsWith2) {
   for (std::vector<std::string> args : {std::vector<std::string>{"--bogus"}, {"--frames"}, {"--frames", "0"},
-                                        {"--headless", "--screenshot"}}) {
+                                        {"--headless", "--screenshot"}, {"--headless", "--size", "1080by2400"},
+                                        {"--headless", "--safe-area", "0,0,1080"}}) {
     SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
     auto r = Run(args);
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("usage: tunnelwick"), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty());
   }
+}
+
+// The topmost row, in the given column, as dark as the gold counter's panel (the sky above it is
+// light); -1 when there is none.
+int TopmostDarkRow(const Image& image, int column) {
+  for (int y = 0; y < image.height; ++y) {
+    const auto* c = reinterpret_cast<const Uint8*>(&image.pixels[static_cast<std::size_t>(y * image.width + column)]);
+    if (0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2] < 0.2 * 255) return y;
+  }
+  return -1;
+}
+
+TEST_F(AppEndToEndTest, ALongScreenWithANotchKeepsTheHudBelowTheCutOut) {
+  fs::path plain = dir.path() / "plain.png", notched = dir.path() / "notched.png";
+  auto a = Run({"--headless", "--frames", "60", "--size", "1080x2400", "--screenshot", plain.string()});
+  auto b = Run({"--headless", "--frames", "60", "--size=1080x2400", "--safe-area=0,0,1080,2280", "--screenshot",
+                notched.string(), "--data-dir", (dir.path() / "other").string()});
+  ASSERT_EQ(a.exitCode, 0) << a.err;
+  ASSERT_EQ(b.exitCode, 0) << b.err;
+  Image without = Load(plain), with = Load(notched);
+  ASSERT_EQ(with.width, 1080);
+  ASSERT_EQ(with.height, 2400);
+  // The gold counter's column: 190 reference pixels from the right edge, 1.25 pixels each.
+  const int column = 1080 - 237;
+  int free = TopmostDarkRow(without, column), cut = TopmostDarkRow(with, column);
+  ASSERT_GE(free, 0);
+  EXPECT_GE(cut, 120) << "the counter lies below the 120 pixels of the cut-out";
+  EXPECT_NEAR(cut - free, 120, 3);
 }
 
 TEST_F(AppEndToEndTest, HelpPrintsTheUsageAndSucceeds) {

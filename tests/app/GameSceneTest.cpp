@@ -45,6 +45,20 @@ TEST_F(GameSceneTest, TheMainCameraShowsTheReferenceScreenOfWorldUnits) {
   EXPECT_NEAR(ScreenManager::WorldHeight(), 19.2f, 1e-4f);
 }
 
+TEST_F(GameSceneTest, ANotchThatAppearsWhileTheShopIsOpenMovesThePanelsOutOfIt) {
+  using Tunnelwick::Managers::UIManager;
+  UIManager* ui = UIManager::Instance();
+  ui->ShowGameScreen(false);
+  Frame();
+  float settingsAt = ScreenOf(ui->settingsButton->transform()).y;
+  float backAt = ScreenOf(ui->upgradeScreen->transform()->Find("Safe Area")->Find("Panel")).y;
+  engine().Get<Display>().OverrideSafeArea(engine::Rect{0, 0, 1080, 1800});
+  Frame();
+  EXPECT_NEAR(ScreenOf(ui->settingsButton->transform()).y, settingsAt - 120, 1e-2f);
+  EXPECT_NEAR(ScreenOf(ui->upgradeScreen->transform()->Find("Safe Area")->Find("Panel")).y, backAt - 60, 1e-2f)
+      << "the shop's panel stays centred in the free part";
+}
+
 TEST_F(GameSceneTest, EverySpriteTextureIsThereAndTheSizeItsSpriteSays) {
   auto sprites = Sprites();
   ASSERT_GE(sprites.size(), 4u);  // surface, soil, ring, knob
@@ -106,5 +120,82 @@ TEST(GameSceneFileTest, ABrokenSceneFileNamesTheFieldAndStopsStartUp) {
     EXPECT_EQ(e.field(), "joystick.referenceRadius");
   }
 }
+
+struct BrokenCase {
+  const char* name;
+  const char* text;
+  const char* broken;
+  const char* field;
+};
+
+class GameSceneBrokenFileTest : public testing::TestWithParam<BrokenCase> {};
+
+TEST_P(GameSceneBrokenFileTest, NamesTheField) {
+  testing_support::TempDir dir;
+  fs::create_directories(dir.path() / "Scenes");
+  std::ifstream in(Tunnelwick::Data::GamePaths::AssetRoot() / GameScene::kFile);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  auto at = text.find(GetParam().text);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, std::string(GetParam().text).size(), GetParam().broken);
+  std::ofstream(dir.path() / GameScene::kFile) << text;
+  try {
+    GameScene scene(dir.path());
+    FAIL() << "the broken file loaded";
+  } catch (const DataError& e) {
+    EXPECT_EQ(e.field(), GetParam().field);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, GameSceneBrokenFileTest,
+    testing::Values(BrokenCase{"UnknownRatioListener", "\"listener\": \"ScreenManager.HandleScreenRatio\"",
+                               "\"listener\": \"Nobody\"", "screenRatio.listener"},
+                    BrokenCase{"TapCurveBackInTime", "[[0, 0], [0.5, 1], [1, 0]]", "[[0, 0], [0.5, 1], [0.4, 0]]",
+                               "tutorialHand.tapCurve[2][0]"},
+                    BrokenCase{"TipOutsideTheHand", "\"tip\": [80, 8]", "\"tip\": [80, 300]", "tutorialHand.tip"}),
+    [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The view's height follows the screen's shape, so the level's 10.8 units of width stay in view
+// on a long screen; the announcement of the world's size carries the new view.
+struct ShapeCase {
+  const char* name;
+  engine::Vector2Int pixels;
+  float orthographicSize, worldWidth;
+};
+
+class GameSceneShapeTest : public testing_support::GameSceneFixture, public testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(GameSceneShapeTest, TheCameraTakesTheHeightOfTheScreensShape) {
+  using Quillmere::QMScreenManager::ScreenManager;
+  const ShapeCase& c = GetParam();
+  engine().Get<engine::Display>().SetPixelSize(c.pixels);
+  std::vector<float> announced;
+  LoadGame();
+  EXPECT_NEAR(engine::Camera::main()->orthographicSize(), c.orthographicSize, 1e-4f);
+  EXPECT_NEAR(ScreenManager::WorldWidth(), c.worldWidth, 1e-3f);
+
+  // Turned back to the reference screen while playing: the camera follows, and the world size
+  // announced in that frame is the new view's.
+  ScreenManager::Instance()->OnScreenWorldSizeChange += [&](float width, float) { announced.push_back(width); };
+  engine().Get<engine::Display>().SetPixelSize({1080, 1920});
+  Frame();
+  EXPECT_NEAR(engine::Camera::main()->orthographicSize(), 9.6f, 1e-4f);
+  if (c.pixels != engine::Vector2Int{1080, 1920}) {
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_NEAR(announced[0], 10.8f, 1e-3f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GameSceneShapeTest,
+                         testing::Values(ShapeCase{"Reference", {1080, 1920}, 9.6f, 10.8f},
+                                         ShapeCase{"Long", {1080, 2400}, 12.0f, 10.8f},
+                                         ShapeCase{"Longest", {1080, 2880}, 14.4f, 10.8f},
+                                         ShapeCase{"Tablet", {1536, 2048}, 7.2f, 10.8f}),
+                         [](const testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

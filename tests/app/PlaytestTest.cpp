@@ -31,7 +31,12 @@ using Policy = Tunnelwick::App::HeadlessGame::Policy;
 
 class PlaytestTest : public testing_support::GameSceneFixture {
  protected:
-  PlaytestTest() { Random::InitState(20261227); }
+  PlaytestTest() {
+    Random::InitState(20261227);
+    // The shop's tutorial, which would lock the start button after the first run, is played in
+    // TutorialPlaytestTest.
+    PlayerDataHandler::SetIsFirstUpgradeTutorialDone(true);
+  }
 
   static GameManager* Game() { return GameManager::Instance(); }
   static UIManager* Ui() { return UIManager::Instance(); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
 #include "engine/core/Assert.h"
 #include "engine/display/Screen.h"
 #include "engine/render/Camera.h"
@@ -13,6 +14,14 @@ namespace {
 float InverseOrZero(float value) { return value != 0.0f ? 1.0f / value : 0.0f; }
 
 }  // namespace
+
+engine::Vector2Int& ScreenManager::LastScreenResolution() {
+  engine::Engine* current = engine::Engine::Current();
+  ENGINE_ASSERT(current != nullptr, "ScreenManager: the screen size needs a running engine");
+  return current->Local<LastSize>().pixels;
+}
+
+engine::Vector2Int ScreenManager::ScreenResolution() { return LastScreenResolution(); }
 
 void ScreenManager::SetMainCamera(engine::Camera* camera) { _mainCamera = camera; }
 
@@ -59,13 +68,13 @@ void ScreenManager::Start() { Announce({engine::Screen::width(), engine::Screen:
 
 void ScreenManager::LateUpdate() {
   engine::Vector2Int now{engine::Screen::width(), engine::Screen::height()};
-  if (now == _screenResolution) return;
+  if (now == LastScreenResolution()) return;
   Announce(now);
 }
 
 void ScreenManager::Announce(engine::Vector2Int pixelSize) {
-  _screenResolution = pixelSize;
-  OnScreenSizeChange(_screenResolution);
+  LastScreenResolution() = pixelSize;
+  OnScreenSizeChange(pixelSize);
   // Measured only when someone listens: a scene without listeners needs no camera yet.
   if (!OnScreenWorldSizeChange.empty()) OnScreenWorldSizeChange(WorldWidth(), WorldHeight());
 }

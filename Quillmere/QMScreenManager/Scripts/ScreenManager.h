@@ -42,8 +42,9 @@ class ScreenManager : public QMHelpers::Base::Singleton<ScreenManager> {
   static float WorldHeight();
   // max(reference width, reference height) / 200: 9.6 for 1080 x 1920.
   static float ReferenceRatio();
-  // The last recorded pixel size; process-wide, it outlives a scene reload.
-  static engine::Vector2Int ScreenResolution() { return _screenResolution; }
+  // The last recorded pixel size; it lives as long as the engine and outlives a scene reload
+  // ((0, 0) before any screen manager has started in this engine).
+  static engine::Vector2Int ScreenResolution();
   static engine::Vector2Int ReferenceResolution() { return _referenceResolution; }
 
   // ratio: shares of the screen (0..1 per axis, 0.5 the centre). The point is measured from the
@@ -68,7 +69,11 @@ class ScreenManager : public QMHelpers::Base::Singleton<ScreenManager> {
 
   engine::Ref<engine::Camera> _mainCamera;
 
-  static inline engine::Vector2Int _screenResolution{0, 0};
+  // Kept by the engine (engine::Engine::Local).
+  struct LastSize {
+    engine::Vector2Int pixels{0, 0};
+  };
+  static engine::Vector2Int& LastScreenResolution();
   static inline const engine::Vector2Int _referenceResolution{1080, 1920};
 };
 

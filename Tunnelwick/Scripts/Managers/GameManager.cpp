@@ -96,7 +96,7 @@ void GameManager::CheckCurrentStage() {
       _currentWaves = _currentStage->GetShuffledWaves(kShuffledWaves);
     }
   } else if (TutorialManager* tutorial = TutorialManager::Instance()) {
-    _currentStage = &tutorial->TutorialStage;
+    _currentStage = &tutorial->TutorialStage();
     _currentWaves = _currentStage->Waves;
   }
   if (_currentWaves.empty()) return;

@@ -90,6 +90,18 @@ class Engine {
   void Post(std::coroutine_handle<> h);
   void Post(std::function<void()> fn);
 
+  // State kept for the engine's whole life, for classes whose values outlive a scene reload (the
+  // kit's statics): one T per engine, value-initialised at the first call and destroyed with the
+  // engine after its systems, so a fresh engine starts afresh.
+  template <typename T>
+  T& Local() {
+    if (void* found = FindLocal(typeid(T))) return *static_cast<T*>(found);
+    auto made = std::make_shared<T>();
+    T& local = *made;
+    _locals.push_back({typeid(T), std::move(made)});
+    return local;
+  }
+
   std::size_t liveRoutineCount() const;
 
   // The engine's parts, for the engine's own facades; their types are private to the engine.
@@ -111,6 +123,7 @@ class Engine {
   };
   void InstallSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
   EngineSystem* FindSystem(std::type_index type) const;
+  void* FindLocal(std::type_index type) const;
   void RunSystems(Phase phase);
 
   EngineConfig _config;
@@ -121,6 +134,11 @@ class Engine {
   std::unique_ptr<detail::ObjectRegistry> _objects;
   std::unique_ptr<detail::SceneRegistry> _scenes;
   std::vector<SystemSlot> _systems;  // install order
+  struct LocalSlot {
+    std::type_index type;
+    std::shared_ptr<void> value;
+  };
+  std::vector<LocalSlot> _locals;
 };
 
 }  // namespace engine

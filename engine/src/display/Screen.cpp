@@ -17,5 +17,6 @@ int Screen::width() { return Current().width(); }
 int Screen::height() { return Current().height(); }
 Rect Screen::safeArea() { return Current().safeArea(); }
 ScreenOrientation Screen::orientation() { return Current().orientation(); }
+bool Screen::isMobilePlatform() { return Current().isMobilePlatform(); }
 
 }  // namespace engine

@@ -78,8 +78,10 @@ detail::RenderSlot& Renderer::SlotOf(const Entry& e) {
   return static_cast<Canvas*>(e.component)->_renderSlot;
 }
 
-void Renderer::SetSortingLayers(std::vector<std::string> layers) {
+void Renderer::SetSortingLayers(std::vector<std::string> layers, std::vector<std::string> aboveUI) {
   if (std::find(layers.begin(), layers.end(), "Default") == layers.end()) layers.insert(layers.begin(), "Default");
+  _firstAboveUI = static_cast<int>(layers.size());
+  layers.insert(layers.end(), std::make_move_iterator(aboveUI.begin()), std::make_move_iterator(aboveUI.end()));
   _layers = std::move(layers);
 }
 
@@ -266,7 +268,8 @@ void Renderer::Step(Phase) {
   });
 
   _device->BeginFrame(pixels, camera->backgroundColor());
-  for (const Item& item : _items) Emit(_entries[item.entry], *camera, pixelsPerUnit, false);
+  auto aboveUI = std::find_if(_items.begin(), _items.end(), [this](const Item& item) { return item.layer >= _firstAboveUI; });
+  for (auto it = _items.begin(); it != aboveUI; ++it) Emit(_entries[it->entry], *camera, pixelsPerUnit, false);
   detail::UIDrawContext context{*camera, pixelsPerUnit, view, *_device, _drawn, _culled};
   for (const CanvasItem& item : _canvasItems) {
     if (item.graphic) {
@@ -282,6 +285,7 @@ void Renderer::Step(Phase) {
     }
     Emit(e, *camera, pixelsPerUnit, true);
   }
+  for (auto it = aboveUI; it != _items.end(); ++it) Emit(_entries[it->entry], *camera, pixelsPerUnit, false);
   _device->EndFrame();
 }
 

@@ -48,10 +48,17 @@ Engine::~Engine() {
   // Systems go last and newest first: every object they served is gone.
   for (auto it = _systems.rbegin(); it != _systems.rend(); ++it) CallHook("shutdown hook", [&] { it->system->OnShutdown(); });
   while (!_systems.empty()) _systems.pop_back();
+  _locals.clear();
   g_current = nullptr;
 }
 
 Engine* Engine::Current() { return g_current; }
+
+void* Engine::FindLocal(std::type_index type) const {
+  for (const LocalSlot& slot : _locals)
+    if (slot.type == type) return slot.value.get();
+  return nullptr;
+}
 
 void Engine::Tick(float unscaledDelta) {
   ENGINE_ASSERT(!_inFrame, "Tick called inside a frame");

@@ -1,5 +1,5 @@
 // Lockable buttons: the owner's wish under a per-button lock and the global lock-all, the label
-// colour that follows, and the global value that outlives a scene reload. Clicks go through the
+// colour that follows, and the global value that outlives a scene reload but not its engine. Clicks go through the
 // event system with injected touches.
 #include <gtest/gtest.h>
 
@@ -22,13 +22,6 @@ constexpr Color kLabelAsSet{0, 0, 1, 1};
 
 class QMButtonTest : public testing_support::UIFixture {
  protected:
-  // The global value is process-wide: every test starts from and leaves it unlocked.
-  QMButtonTest() { QMButton::LockAll(false); }
-  void TearDown() override {
-    UIFixture::TearDown();
-    QMButton::LockAll(false);
-  }
-
   // A button as a scene would hold it, not yet started: `interactable` is the toolkit's flag as set
   // in the scene. Its clicks append its name to `clicks`.
   QMButton* MakeButton(const std::string& name, Vector2 position, bool interactable = true, bool withLabel = true,
@@ -278,5 +271,26 @@ TEST_P(QMButtonLabelTest, AMissingOrDestroyedLabelIsSkippedAndTheStateStillAppli
 INSTANTIATE_TEST_SUITE_P(Labels, QMButtonLabelTest,
                          testing::Values(LabelCase{"NoLabel", false, false}, LabelCase{"DestroyedLabel", true, true}),
                          [](const testing::TestParamInfo<LabelCase>& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+// The global value belongs to the engine: a new engine's buttons start unlocked, whatever the
+// last one left.
+TEST(QMButtonEngineTest, ANewEngineStartsWithTheLockAllLifted) {
+  auto startedButton = [] {
+    auto* button = GameObject::Create("button")->AddComponent<QMButton>();
+    Engine::Current()->Tick(1.0f / 60.0f);
+    return button;
+  };
+  {
+    Engine first;
+    QMButton::LockAll(true);
+    EXPECT_FALSE(startedButton()->interactable());
+  }
+  Engine second;
+  EXPECT_TRUE(startedButton()->interactable());
+}
 
 }  // namespace

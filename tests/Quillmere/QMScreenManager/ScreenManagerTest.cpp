@@ -170,6 +170,19 @@ TEST_F(ScreenManagerTest, TheRecordedPixelSizeOutlivesTheScene) {
   EXPECT_EQ(ScreenManager::ScreenResolution(), (Vector2Int{800, 1200}));
 }
 
+// The recorded size belongs to the engine: a new one has seen no screen yet.
+TEST(ScreenManagerEngineTest, ANewEngineHasRecordedNoPixelSize) {
+  {
+    engine::Engine first;
+    first.Install(std::make_unique<engine::Display>(Vector2Int{800, 1200}));
+    engine::GameObject::Create("Managers")->AddComponent<ScreenManager>();
+    first.Tick(1.0f / 60.0f);
+    EXPECT_EQ(ScreenManager::ScreenResolution(), (Vector2Int{800, 1200}));
+  }
+  engine::Engine second;
+  EXPECT_EQ(ScreenManager::ScreenResolution(), (Vector2Int{0, 0}));
+}
+
 TEST_F(ScreenManagerTest, ReadingSizesWithoutAScreenManagerIsASetUpError) {
   engine::Destroy(manager->gameObject());
   Frame();

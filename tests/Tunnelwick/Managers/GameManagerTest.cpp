@@ -19,7 +19,7 @@ class GameManagerTest : public RunFixture {};
 
 TEST_F(GameManagerTest, AFirstLaunchPreparesTheTutorialStageInListOrder) {
   Load();
-  EXPECT_EQ(game->CurrentStage(), &TutorialManager::Instance()->TutorialStage);
+  EXPECT_EQ(game->CurrentStage(), &TutorialManager::Instance()->TutorialStage());
   EXPECT_EQ(Names(game->CurrentWaves()), (std::vector<std::string>{"T1", "T2", "T3"}));
   EXPECT_EQ(ui->stageText->text(), "Stage 1");
   EXPECT_TRUE(topBackground->activeSelf());
@@ -432,7 +432,7 @@ TEST_P(GameManagerDamagedSaveTest, IsReadBackIntoRangeAndTheRunStarts) {
   PlayerDataHandler::SetMealProductionLevel(-3);
   Load();
   EXPECT_EQ(ui->stageText->text(), "Stage 1");
-  EXPECT_EQ(game->CurrentStage(), c.playedStage < 0 ? &TutorialManager::Instance()->TutorialStage
+  EXPECT_EQ(game->CurrentStage(), c.playedStage < 0 ? &TutorialManager::Instance()->TutorialStage()
                                                     : &game->stages[static_cast<std::size_t>(c.playedStage)]);
   EXPECT_EQ(game->MealProductionRate(), 1.0f);  // level 0
   Start();

@@ -296,7 +296,9 @@ class RunFixture : public testing_support::TunnelwickFixture {
     BuildScreen();
 
     auto* tutorial = GameObject::Create("Tutorial")->AddComponent<TutorialManager>();
-    tutorial->TutorialStage = tutorialStage;
+    tutorial->SetTutorialStage(tutorialStage);
+    // A loading screen that never goes: the tutorials never begin, and these tests drive the run.
+    tutorial->loadingScreen = GameObject::Create("Loading Screen");
 
     topBackground = GameObject::Create("TopBackground");
     spawnPoint = GameObject::Create("SpawnPoint")->transform();

@@ -88,7 +88,6 @@ class ScreensFixture : public testing_support::UIFixture {
  protected:
 
   void SetUp() override {
-    QMButton::LockAll(false);  // process-wide; another test may have left it locked
     sceneIndex = engine::SceneManager::AddScene("game", [this](engine::Scene&) { Build(); });
     engine::SceneManager::LoadScene(sceneIndex);
     Frame();

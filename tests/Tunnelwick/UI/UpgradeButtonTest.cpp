@@ -56,7 +56,6 @@ class UpgradeButtonTest : public testing_support::UIFixture {
   static constexpr int kUpgradeSoundId = 12;
 
   UpgradeButtonTest() {
-    QMButton::LockAll(false);
     config = GameObject::Create("config")->AddComponent<ConfigManager>();
     // Ant count: 50 and 120 inside the table, then +100 gold and +0.5 per level.
     config->SetAntCountUpgrades(Branch({{0, 0}, {50, 1}, {120, 2}}, {100, 0.5f}));
@@ -67,11 +66,6 @@ class UpgradeButtonTest : public testing_support::UIFixture {
     config->upgradeButtonSound = AudioClip{"upgrade", "/sounds/upgrade.wav"};
     config->upgradeButtonSoundID = kUpgradeSoundId;
   }
-  void TearDown() override {
-    UIFixture::TearDown();
-    QMButton::LockAll(false);
-  }
-
   // An entry as the scene holds it, at `position` from the screen's centre; not started yet.
   UpgradeButton* MakeEntry(Type type, Vector2 position = {0, 0}) {
     auto* rect = Element("entry", position, {400, 200});

@@ -114,6 +114,32 @@ TEST_F(UIDrawTest, TheUIDrawsAboveTheWorldInHierarchyOrder) {
   EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"ground", "back", "popup"}));
 }
 
+TEST_F(UIDrawTest, AWorldLayerSetAboveTheUIDrawsOverEveryCanvas) {
+  renderer->SetSortingLayers({"Back", "Default"}, {"Pointer", "Top"});
+  auto makeWorld = [](const std::string& name, const std::string& layer, int order) {
+    auto* r = GameObject::Create(name)->AddComponent<SpriteRenderer>();
+    r->SetSprite(MakeSprite(name, {0, 0, 100, 100}));
+    r->SetSortingLayerName(layer);
+    r->SetSortingOrder(order);
+  };
+  makeWorld("top", "Top", -5);
+  makeWorld("hand", "Pointer", 3);
+  makeWorld("ground", "Default", 1000);
+  makeWorld("far", "Back", 0);
+  AddImage("button", {0, 0}, {500, 500})->SetSprite(MakeSprite("button", {0, 0, 10, 10}));
+  auto* popup = GameObject::CreateUI("Popup Canvas")->AddComponent<Canvas>();
+  popup->SetSortingOrder(50);
+  AddImage("popup", {0, 0}, {100, 100}, popup->transform())->SetSprite(MakeSprite("popup", {0, 0, 10, 10}));
+  Frame();
+  EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"far", "ground", "button", "popup", "hand", "top"}));
+  EXPECT_EQ(renderer->SortingLayerIndex("Pointer"), 2);
+
+  // Without layers above it, the UI is on top again.
+  renderer->SetSortingLayers({"Back", "Default", "Pointer", "Top"});
+  Frame();
+  EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"far", "ground", "hand", "top", "button", "popup"}));
+}
+
 TEST_F(UIDrawTest, ACanvasInsideAnotherIsPartOfItsTree) {
   Image* panel = AddImage("panel", {0, 0}, {500, 500});
   panel->SetSprite(MakeSprite("panel", {0, 0, 10, 10}));

@@ -37,10 +37,16 @@ class Display final : public EngineSystem {
   ScreenOrientation orientation() const;
   void OverrideOrientation(std::optional<ScreenOrientation> value) { _orientationOverride = value; }
 
+  // Whether the platform is a phone or tablet; false on a desktop unless set (tests, --safe-area
+  // runs that play a phone).
+  bool isMobilePlatform() const { return _isMobilePlatform; }
+  void SetIsMobilePlatform(bool value) { _isMobilePlatform = value; }
+
  private:
   Vector2Int _pixelSize;
   std::optional<Rect> _safeAreaOverride;
   std::optional<ScreenOrientation> _orientationOverride;
+  bool _isMobilePlatform = false;
 };
 
 }  // namespace engine

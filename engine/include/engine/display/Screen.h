@@ -11,6 +11,7 @@ class Screen {
   static int height();  // pixels
   static Rect safeArea();
   static ScreenOrientation orientation();
+  static bool isMobilePlatform();
 };
 
 }  // namespace engine

@@ -13,7 +13,7 @@
 // camera's background colour) and EndFrame. Without a main camera the frame is cleared to black
 // and nothing is drawn.
 //
-// The UI draws after (above) the world: the enabled root canvases (ui/Canvas.h) by their sorting
+// The UI draws after (above) the world, except for the sorting layers set to draw above it: the enabled root canvases (ui/Canvas.h) by their sorting
 // order, each laid out first, then walked in hierarchy order, parents before children and a later
 // sibling above an earlier one. What lies on a canvas's active objects is drawn there, in that order and
 // with the same culling: its graphics (Image, Text) and its renderer components, which then keep
@@ -52,8 +52,9 @@ class Renderer final : public EngineSystem {
   void Step(Phase phase) override;
 
   // Sorting layers, back to front. "Default" is always there (first, unless the list places it);
-  // a name not listed sorts as Default.
-  void SetSortingLayers(std::vector<std::string> layers);
+  // a name not listed sorts as Default. The world renderers of the layers in `aboveUI` (after
+  // `layers`, back to front) draw over the canvases: a pointer over the buttons.
+  void SetSortingLayers(std::vector<std::string> layers, std::vector<std::string> aboveUI = {});
   int SortingLayerIndex(const std::string& name) const;
 
   RenderDevice& device() { return *_device; }
@@ -121,6 +122,7 @@ class Renderer final : public EngineSystem {
 
   std::unique_ptr<RenderDevice> _device;
   std::vector<std::string> _layers{"Default"};
+  int _firstAboveUI = 1;  // index in _layers of the first layer drawn over the canvases
   std::vector<Entry> _entries;  // unordered: removal swaps the last entry in
   std::vector<Item> _items;     // this frame's visible renderers; kept to reuse its memory
   std::vector<ParticleSystem::Particle> _particles;  // likewise

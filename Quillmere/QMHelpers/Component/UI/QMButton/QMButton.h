@@ -4,8 +4,8 @@
 // losing that wish, and releasing them brings the wish back. The label takes the colour set's normal
 // or disabled colour, so a locked button also reads as disabled.
 //
-// The global value of the last LockAll is process-wide and outlives a scene reload: every button
-// takes it on at its start. Writing the base's flag directly bypasses wish, lock and label.
+// The global value of the last LockAll lives as long as the engine and outlives a scene reload:
+// every button takes it on at its start. Writing the base's flag directly bypasses wish, lock and label.
 #include <vector>
 
 #include "engine/scene/Object.h"
@@ -39,10 +39,14 @@ class QMButton : public engine::Button {
   void OnDestroy() override;
 
  private:
-  // One entry per started button, in start order. Weak handles: a button freed without its destroy
-  // step leaves a dead entry, which the next broadcast drops instead of dangling.
-  static inline std::vector<engine::Ref<QMButton>> _lockAllButtons;
-  static inline bool _isLockAllButtons = false;
+  // Kept by the engine (engine::Engine::Local), so a fresh engine starts unlocked.
+  struct LockAllState {
+    // One entry per started button, in start order. Weak handles: a button freed without its
+    // destroy step leaves a dead entry, which the next broadcast drops instead of dangling.
+    std::vector<engine::Ref<QMButton>> buttons;
+    bool isLockAllButtons = false;
+  };
+  static LockAllState& State();
 
   bool _isLocked = false;
   bool _interactable = false;  // the owner's last wish
