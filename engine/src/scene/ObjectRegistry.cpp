@@ -95,6 +95,7 @@ void ObjectRegistry::OnComponentAttached(GameObject* go, Component* c) {
   b->_registryIndex = _behaviours.size();
   _behaviours.push_back(b);
   if (go->_awakeDeferred || !go->_activeInHierarchy || go->_marked) return;
+  SceneRegistry::DeferLoads defer(_engine.scenes());
   b->_awoken = true;
   Guarded(go, "Awake", [&] { b->Awake(); });
   if (b->_enabled && go->_activeInHierarchy && !b->_marked) CallEnable(b);
@@ -104,6 +105,7 @@ void ObjectRegistry::SetEnabled(Behaviour* b, bool value) {
   if (b->_enabled == value) return;
   b->_enabled = value;
   if (!b->_awoken || b->_marked || !b->_gameObject->_activeInHierarchy) return;
+  SceneRegistry::DeferLoads defer(_engine.scenes());
   if (value)
     CallEnable(b);
   else
@@ -176,6 +178,7 @@ void ObjectRegistry::RefreshActivity(GameObject* go) {
   bool parentActive = !go->_parent || go->_parent->_activeInHierarchy;
   bool now = go->_activeSelf && parentActive;
   if (now == go->_activeInHierarchy) return;
+  SceneRegistry::DeferLoads defer(_engine.scenes());
   // Set every flag of the subtree first, then call out: handlers see a consistent hierarchy.
   std::vector<GameObject*> stack{go};
   while (!stack.empty()) {
@@ -195,6 +198,7 @@ void ObjectRegistry::RefreshActivity(GameObject* go) {
 
 void ObjectRegistry::EndBuild() {
   if (--_buildDepth > 0) return;
+  SceneRegistry::DeferLoads defer(_engine.scenes());
   std::vector<GameObject*> objects;
   objects.swap(_deferredWake);
   for (GameObject* go : objects) go->_awakeDeferred = false;

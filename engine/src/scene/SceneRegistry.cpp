@@ -1,5 +1,6 @@
 #include "scene/SceneRegistry.h"
 
+#include "core/LogException.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -59,16 +60,34 @@ void SceneRegistry::Load(int index, LoadSceneMode mode) {
     _pendingLoads.push_back({index, mode, nullptr});
     return;
   }
-  if (_loading > 0) {
-    _waitingLoads.push_back({index, mode, nullptr});
-    return;
-  }
-  PerformLoad(index, mode);
+  _waitingLoads.push_back({index, mode, nullptr});
+  if (_loading == 0 && _deferDepth == 0) RunWaitingLoads();
+}
+
+void SceneRegistry::RunWaitingLoads() {
   while (!_waitingLoads.empty()) {
     PendingLoad next = _waitingLoads.front();
     _waitingLoads.erase(_waitingLoads.begin());
     PerformLoad(next.index, next.mode);
   }
+}
+
+void SceneRegistry::RunWaitingLoadsLogged() {
+  while (!_waitingLoads.empty()) {
+    try {
+      RunWaitingLoads();
+    } catch (...) {
+      LogException("scene load", std::current_exception());
+    }
+  }
+}
+
+SceneRegistry::DeferLoads::~DeferLoads() {
+  if (--_scenes._deferDepth > 0 || _scenes._loading > 0 || _scenes._waitingLoads.empty()) return;
+  if (_scenes._engine.inFrame()) return;  // the frame's end runs them
+  // Unwinding: the loads wait for the next load or the frame's end rather than run now.
+  if (std::uncaught_exceptions() > _uncaught) return;
+  _scenes.RunWaitingLoadsLogged();
 }
 
 std::shared_ptr<AsyncOperation> SceneRegistry::LoadAsync(int index, LoadSceneMode mode) {
@@ -130,6 +149,7 @@ void SceneRegistry::PerformLoad(int index, LoadSceneMode mode) {
 }
 
 void SceneRegistry::ProcessPendingLoads() {
+  RunWaitingLoadsLogged();  // left by a call that threw
   if (_pendingLoads.empty()) return;
   std::vector<PendingLoad> batch;
   batch.swap(_pendingLoads);
@@ -154,6 +174,7 @@ void SceneRegistry::ProcessPendingLoads() {
 }
 
 void SceneRegistry::Shutdown() {
+  ++_loading;  // a load asked for by a destroy step now never happens
   ObjectRegistry& objects = _engine.objects();
   for (auto& scene : _scenes) _engine.NotifySceneUnload(*scene);
   // Destroy steps first, for every object, so that none meets a freed neighbour.
@@ -171,6 +192,7 @@ void SceneRegistry::Shutdown() {
   _templateHolder = nullptr;
   _pendingLoads.clear();
   _waitingLoads.clear();
+  --_loading;
 }
 
 }  // namespace engine::detail
