@@ -423,3 +423,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CallOutsideAFrameCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST(SceneShutdownTest, ALoadAskedForByADestroyStepWhileTheEngineGoesDownIsDropped) {
+  Journal journal;
+  int builds = 0;
+  {
+    Engine e;
+    int scene = SceneManager::AddScene("a", [&](Scene&) {
+      ++builds;
+      auto* p = MakeProbe(journal, "p");
+      p->onDestroy = [scene = 0](Probe&) { SceneManager::LoadScene(scene); };
+    });
+    SceneManager::LoadScene(scene);
+  }
+  EXPECT_EQ(builds, 1);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "p.OnDestroy"), 1);
+}
+
+}  // namespace
