@@ -14,6 +14,15 @@
 #include "timing/RoutineScheduler.h"
 
 namespace engine::detail {
+namespace {
+
+bool HasMarkedAncestor(const GameObject* go) {
+  for (const GameObject* p = go->parentObject(); p; p = p->parentObject())
+    if (p->IsMarkedForDestroy()) return true;
+  return false;
+}
+
+}  // namespace
 
 bool ObjectRegistry::Callable(const Behaviour* b) const {
   return !b->_marked && b->_awoken && b->_enabled && b->_gameObject->_activeInHierarchy;
@@ -64,6 +73,7 @@ GameObject* ObjectRegistry::NewGameObject(std::string name, Transform* parent, b
   go->_components.push_back(std::move(t));
   if (parent) {
     GameObject* p = parent->_gameObject;
+    if (p->_marked) ++_joins;  // the sweep gives it its steps before it frees it with p
     go->_parent = p;
     go->_scene = p->_scene;
     go->_activeInHierarchy = p->_activeInHierarchy;
@@ -242,6 +252,14 @@ void ObjectRegistry::Reparent(GameObject* go, GameObject* parent) {
   } else {
     go->_scene->_roots.push_back(std::move(owned));
   }
+  if (parent && parent->_marked && !go->_marked) {
+    // Under a destroyed object it is destroyed with it: no further calls, its steps in the sweep.
+    MarkSubtree(go);
+    ++_joins;
+  } else if (go->_marked && !go->_freeing && !HasMarkedAncestor(go)) {
+    // Taken out from under a destroyed object: still destroyed, now on its own.
+    _markedRoots.push_back(go);
+  }
 }
 
 void ObjectRegistry::MoveRootToScene(GameObject* go, Scene* scene) {
@@ -295,16 +313,6 @@ void ObjectRegistry::DestroyAfter(Object* obj, float seconds) {
   _delayedDestroys.push_back({_engine.clock().time() + static_cast<double>(seconds), Ref<Object>(obj)});
 }
 
-namespace {
-
-bool HasMarkedAncestor(const GameObject* go) {
-  for (const GameObject* p = go->parentObject(); p; p = p->parentObject())
-    if (p->IsMarkedForDestroy()) return true;
-  return false;
-}
-
-}  // namespace
-
 void ObjectRegistry::DestroySweep() {
   if (!_delayedDestroys.empty()) {
     double now = _engine.clock().time();
@@ -325,6 +333,7 @@ void ObjectRegistry::DestroySweep() {
     components.swap(_markedComponents);
     std::erase_if(roots, [](GameObject* g) { return HasMarkedAncestor(g); });
     std::erase_if(components, [](Component* c) { return c->_gameObject->_marked; });
+    for (GameObject* g : roots) g->_freeing = true;
 
     // Disable and destroy steps; they may destroy more, which the next pass takes.
     auto finish = [this](Behaviour* b) {
@@ -334,14 +343,28 @@ void ObjectRegistry::DestroySweep() {
     };
     for (Component* c : components)
       if (auto* b = dynamic_cast<Behaviour*>(c)) finish(b);
-    std::vector<GameObject*> stack(roots.rbegin(), roots.rend());
-    while (!stack.empty()) {
-      GameObject* g = stack.back();
-      stack.pop_back();
-      for (auto& c : g->_components)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) finish(b);
-      for (auto it = g->_children.rbegin(); it != g->_children.rend(); ++it) stack.push_back(it->get());
+    // A step may move or create objects under a subtree already walked: walk again until none
+    // joined, so that nothing is freed without its steps. The steps already run are not repeated.
+    for (std::uint64_t joins = _joins - 1; joins != _joins;) {
+      joins = _joins;
+      std::vector<GameObject*> stack(roots.rbegin(), roots.rend());
+      while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        if (!g->_marked) MarkSubtree(g);  // made under a destroyed parent
+        for (auto& c : g->_components)
+          if (auto* b = dynamic_cast<Behaviour*>(c.get())) finish(b);
+        for (auto it = g->_children.rbegin(); it != g->_children.rend(); ++it) stack.push_back(it->get());
+      }
     }
+    // What the steps marked or moved under a destroyed object goes with that object.
+    std::erase_if(_markedRoots, [](GameObject* g) { return HasMarkedAncestor(g); });
+    std::erase_if(_markedComponents, [](Component* c) { return c->_gameObject->_marked || HasMarkedAncestor(c->_gameObject); });
+    std::erase_if(roots, [](GameObject* g) {
+      if (!HasMarkedAncestor(g)) return false;
+      g->_freeing = false;  // moved under another destroyed object: freed with it
+      return true;
+    });
 
     for (Component* c : components) {
       GameObject* g = c->_gameObject;
@@ -351,7 +374,6 @@ void ObjectRegistry::DestroySweep() {
     // One compaction per owner list: many siblings (ants at the top level) die in one frame.
     std::vector<std::vector<std::unique_ptr<GameObject>>*> owners;
     for (GameObject* g : roots) {
-      g->_freeing = true;
       auto* list = &OwnerList(g);
       if (std::find(owners.begin(), owners.end(), list) == owners.end()) owners.push_back(list);
     }
