@@ -362,3 +362,26 @@ TEST_F(LifecycleTest, AChildMovedOutFromUnderADestroyedParentGoesInTheSweep) {
 }
 
 }  // namespace
+
+namespace {
+
+// Objects freed while they wait for their start step (their scene replaced before any frame)
+// leave the others waiting in their order.
+TEST_F(LifecycleTest, StartsKeepTheirOrderWhenOthersWaitingAreFreed) {
+  int scene = SceneManager::AddScene("s", [this](Scene&) { MakeProbe(journal, "gone"); });
+  int next = SceneManager::AddScene("next", [this](Scene&) { MakeProbe(journal, "built"); });
+  SceneManager::LoadScene(scene);
+  DontDestroyOnLoad(MakeProbe(journal, "first")->gameObject());
+  MakeProbe(journal, "alsoGone");
+  DontDestroyOnLoad(MakeProbe(journal, "second")->gameObject());
+  SceneManager::LoadScene(next);
+  MakeProbe(journal, "last");
+  journal.clear();
+  Frame();
+  Journal starts;
+  for (auto& e : journal)
+    if (e.ends_with(".Start")) starts.push_back(e);
+  EXPECT_EQ(starts, (Journal{"first.Start", "second.Start", "built.Start", "last.Start"}));
+}
+
+}  // namespace

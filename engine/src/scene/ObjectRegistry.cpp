@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "core/LogException.h"
 #include "engine/Engine.h"
@@ -39,16 +40,17 @@ void ObjectRegistry::CallBehaviours(Step which) {
 }
 
 void ObjectRegistry::RunPendingStarts() {
-  while (!_pendingStarts.empty()) {
-    std::vector<Behaviour*> batch;
-    batch.swap(_pendingStarts);
-    for (Behaviour* b : batch) b->_startQueued = false;
-    for (Behaviour* b : batch) {
-      if (b->_started || !Callable(b)) continue;  // re-queued when enabled again
-      b->_started = true;
-      Guarded(b->_gameObject, "Start", [&] { b->Start(); });
-    }
+  // In queue order; starts queued by a start step run after those already waiting. A behaviour
+  // freed while it waited left a null in its slot.
+  for (std::size_t i = 0; i < _pendingStarts.size(); ++i) {
+    Behaviour* b = std::exchange(_pendingStarts[i], nullptr);
+    if (!b) continue;
+    b->_startQueued = false;
+    if (b->_started || !Callable(b)) continue;  // re-queued when enabled again
+    b->_started = true;
+    Guarded(b->_gameObject, "Start", [&] { b->Start(); });
   }
+  _pendingStarts.clear();
 }
 
 void ObjectRegistry::SendTriggerEnter(GameObject* target, Collider2D* other) {
@@ -60,6 +62,7 @@ void ObjectRegistry::SendTriggerEnter(GameObject* target, Collider2D* other) {
 void ObjectRegistry::QueueStart(Behaviour* b) {
   if (b->_started || b->_startQueued) return;
   b->_startQueued = true;
+  b->_startSlot = _pendingStarts.size();
   _pendingStarts.push_back(b);
 }
 
@@ -416,7 +419,7 @@ void ObjectRegistry::Unregister(Component* c) {
       _behaviours[b->_registryIndex] = nullptr;
       ++_nullBehaviours;
     }
-    if (b->_startQueued) std::erase(_pendingStarts, b);
+    if (b->_startQueued) _pendingStarts[b->_startSlot] = nullptr;  // constant time: a teardown frees many
     for (auto& state : b->_coroutines) {
       _engine.routines().Stop(state);
       state->owner = nullptr;

@@ -93,7 +93,7 @@ class ObjectRegistry {
   Engine& _engine;
   std::vector<Behaviour*> _behaviours;  // creation order; nulled when freed, compacted by the sweep
   std::size_t _nullBehaviours = 0;
-  std::vector<Behaviour*> _pendingStarts;
+  std::vector<Behaviour*> _pendingStarts;  // queue order; a freed one leaves a null
   std::vector<TypeBucket> _buckets;
   std::unordered_map<std::type_index, std::size_t> _bucketOfType;
   std::unordered_map<std::type_index, TypeQuery> _queries;
