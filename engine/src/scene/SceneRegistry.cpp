@@ -153,9 +153,17 @@ void SceneRegistry::ProcessPendingLoads() {
   if (_pendingLoads.empty()) return;
   std::vector<PendingLoad> batch;
   batch.swap(_pendingLoads);
+  // A builder that throws leaves what it built; the error is logged and the other loads go on.
+  auto perform = [this](const PendingLoad& load) {
+    try {
+      PerformLoad(load.index, load.mode);
+    } catch (...) {
+      LogException("scene load", std::current_exception());
+    }
+  };
   for (auto& load : batch) {
     if (!load.op) {
-      PerformLoad(load.index, load.mode);
+      perform(load);
       continue;
     }
     AsyncOperation& op = *load.op;
@@ -165,10 +173,15 @@ void SceneRegistry::ProcessPendingLoads() {
     } else if (!op.allowSceneActivation) {
       _pendingLoads.push_back(load);
     } else {
-      PerformLoad(load.index, load.mode);
+      perform(load);
+      // Ended either way, so that whoever waits for it goes on.
       op._progress = 1.0f;
       op._done = true;
-      op._completed.Raise(op);
+      try {
+        op._completed.Raise(op);
+      } catch (...) {
+        LogException("handler of a finished scene load", std::current_exception());
+      }
     }
   }
 }

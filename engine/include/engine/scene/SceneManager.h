@@ -19,9 +19,10 @@ class SceneRegistry;
 class AsyncOperation {
  public:
   float progress() const { return _progress; }
+  // Also true once a load whose builder threw has ended (the error is logged, sceneLoaded is not raised).
   bool isDone() const { return _done; }
   bool allowSceneActivation = true;
-  // Raised once, after sceneLoaded, when the load has finished.
+  // Raised once, after sceneLoaded, when the load has finished or failed.
   Event<AsyncOperation&>& completed() { return _completed; }
 
  private:
