@@ -332,7 +332,7 @@ class Reloader : public Behaviour {
 // the object is not freed under the step that is running.
 struct CallOutsideAFrameCase {
   const char* name;
-  enum { AddComponent, Activation, Instantiate, Reparenting, Enabling, Deactivation, RoutineStart } how;
+  enum { AddComponent, Activation, Instantiate, InstantiateForAComponent, Reparenting, Enabling, Deactivation, RoutineStart } how;
   Reloader::AskIn askIn;
   Journal expected;
 };
@@ -370,6 +370,9 @@ TEST_P(CallOutsideAFrameTest, ALoadAskedForFromTheStepWaitsUntilTheCallHasFinish
       break;
     case CallOutsideAFrameCase::Instantiate:
       Instantiate(prefab);
+      break;
+    case CallOutsideAFrameCase::InstantiateForAComponent:
+      EXPECT_EQ(Instantiate<Reloader>(prefab), nullptr) << "gone with its scene";
       break;
     case CallOutsideAFrameCase::Reparenting:
       go = GameObject::Create("x", hidden->transform());
@@ -411,6 +414,8 @@ INSTANTIATE_TEST_SUITE_P(
         CallOutsideAFrameCase{"Activation", CallOutsideAFrameCase::Activation, Ask::Awake,
                               {"Awake", "Awake returned", "OnEnable", "OnDisable", "OnDestroy", "built 2"}},
         CallOutsideAFrameCase{"Instantiate", CallOutsideAFrameCase::Instantiate, Ask::Awake,
+                              {"Awake", "Awake returned", "OnEnable", "OnDisable", "OnDestroy", "built 2"}},
+        CallOutsideAFrameCase{"InstantiateForAComponent", CallOutsideAFrameCase::InstantiateForAComponent, Ask::Awake,
                               {"Awake", "Awake returned", "OnEnable", "OnDisable", "OnDestroy", "built 2"}},
         CallOutsideAFrameCase{"Reparenting", CallOutsideAFrameCase::Reparenting, Ask::Awake,
                               {"Awake", "Awake returned", "OnEnable", "OnDisable", "OnDestroy", "built 2"}},

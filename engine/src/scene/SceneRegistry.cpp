@@ -82,12 +82,10 @@ void SceneRegistry::RunWaitingLoadsLogged() {
   }
 }
 
-SceneRegistry::DeferLoads::~DeferLoads() {
-  if (--_scenes._deferDepth > 0 || _scenes._loading > 0 || _scenes._waitingLoads.empty()) return;
-  if (_scenes._engine.inFrame()) return;  // the frame's end runs them
-  // Unwinding: the loads wait for the next load or the frame's end rather than run now.
-  if (std::uncaught_exceptions() > _uncaught) return;
-  _scenes.RunWaitingLoadsLogged();
+void SceneRegistry::ReleaseLoads(bool unwinding) {
+  if (--_deferDepth > 0 || _loading > 0 || _waitingLoads.empty()) return;
+  if (unwinding || _engine.inFrame()) return;  // the next load or the frame's end runs them
+  RunWaitingLoadsLogged();
 }
 
 std::shared_ptr<AsyncOperation> SceneRegistry::LoadAsync(int index, LoadSceneMode mode) {

@@ -37,8 +37,8 @@ class SceneRegistry {
   // runs the waiting loads on its way out (their errors logged).
   class DeferLoads {
    public:
-    explicit DeferLoads(SceneRegistry& scenes) : _scenes(scenes) { ++_scenes._deferDepth; }
-    ~DeferLoads();
+    explicit DeferLoads(SceneRegistry& scenes) : _scenes(scenes) { _scenes.HoldLoads(); }
+    ~DeferLoads() { _scenes.ReleaseLoads(std::uncaught_exceptions() > _uncaught); }
     DeferLoads(const DeferLoads&) = delete;
     DeferLoads& operator=(const DeferLoads&) = delete;
 
@@ -46,6 +46,11 @@ class SceneRegistry {
     SceneRegistry& _scenes;
     int _uncaught = std::uncaught_exceptions();
   };
+  // What DeferLoads does, for a scope that cannot name it. While unwinding the waiting loads are
+  // left for the next load or the frame's end.
+  void HoldLoads() { ++_deferDepth; }
+  void ReleaseLoads(bool unwinding);
+
   std::shared_ptr<AsyncOperation> LoadAsync(int index, LoadSceneMode mode);
   // The loads asked for during the frame; called at its end.
   void ProcessPendingLoads();
