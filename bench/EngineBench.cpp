@@ -1,5 +1,8 @@
-// Cost of the engine's frame with many live behaviours, and of routines starting and finishing.
+// Cost of the engine's frame with many live behaviours, of routines starting and finishing, and of
+// tearing down behaviours that never had a frame.
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 #include "engine/Engine.h"
 #include "engine/scene/Behaviour.h"
@@ -48,5 +51,39 @@ void BM_RoutinesStartAndFinish(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_RoutinesStartAndFinish)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The engine going down with `count` behaviours made since the last frame (a scene or a pool
+// filled at start-up, closed before it ran): each still waits for its start step.
+void BM_TeardownBeforeFirstFrame(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto e = std::make_unique<engine::Engine>();
+    for (int i = 0; i < count; ++i) engine::GameObject::Create("ticker")->AddComponent<Ticker>();
+    state.ResumeTiming();
+    e.reset();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_TeardownBeforeFirstFrame)->Arg(12500)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same for a pool: `count` copies put away inactive under one holder.
+void BM_PoolTeardownBeforeFirstFrame(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto e = std::make_unique<engine::Engine>();
+    engine::Transform* holder = engine::GameObject::Create("pool")->transform();
+    for (int i = 0; i < count; ++i) {
+      auto* copy = engine::GameObject::Create("copy", holder);
+      copy->AddComponent<Ticker>();
+      copy->SetActive(false);
+    }
+    state.ResumeTiming();
+    e.reset();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_PoolTeardownBeforeFirstFrame)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/scene/Objects.h"
 #include "engine/timing/Routine.h"
+#include "engine/timing/YieldInstruction.h"
 #include "support/EngineFixture.h"
 #include "tests/engine/Probe.h"
 
@@ -101,5 +104,42 @@ TEST_P(AsyncSceneLoadTimelineTest, ZeroWhenAskedNinetyPercentAtThatFramesEndBuil
 
 INSTANTIATE_TEST_SUITE_P(TimeScale, AsyncSceneLoadTimelineTest, testing::Values(TimelineCase{"Running", 1.0f}, TimelineCase{"Paused", 0.0f}),
                          [](const testing::TestParamInfo<TimelineCase>& info) { return std::string(info.param.name); });
+
+// A builder that throws: the error is logged, the operation still ends, so whoever waits goes on,
+// and the load asked for after it in the same frame still happens.
+TEST_F(AsyncSceneLoadTest, ABuilderThatThrowsIsLoggedAndItsOperationStillEnds) {
+  int broken = SceneManager::AddScene("broken", [](Scene&) { throw std::runtime_error("bad scene data"); });
+  op = SceneManager::LoadSceneAsync(broken);
+  auto after = SceneManager::LoadSceneAsync(newScene);
+  int completed = 0;
+  op->completed().Subscribe([&](AsyncOperation&) { ++completed; });
+  auto waiter = [&]() -> Routine {
+    WaitUntil done([&] { return op->isDone(); });
+    co_yield done;
+    journal.push_back("waiter went on");
+  };
+  keeper->StartCoroutine(waiter());
+  {
+    testing_support::ExpectErrors expected("bad scene data");
+    Frames(3);
+  }
+  EXPECT_TRUE(op->isDone());
+  EXPECT_EQ(completed, 1);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "waiter went on"), 1);
+  EXPECT_TRUE(after->isDone());
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "new");
+}
+
+TEST_F(AsyncSceneLoadTest, AHandlerOfTheEndThatThrowsIsLoggedAndTheNextLoadStillHappens) {
+  op = SceneManager::LoadSceneAsync(oldScene);
+  auto after = SceneManager::LoadSceneAsync(newScene);
+  op->completed().Subscribe([](AsyncOperation&) { throw std::runtime_error("handler failed"); });
+  {
+    testing_support::ExpectErrors expected("handler failed");
+    Frames(2);
+  }
+  EXPECT_TRUE(after->isDone());
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "new");
+}
 
 }  // namespace

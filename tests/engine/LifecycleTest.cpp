@@ -271,3 +271,117 @@ TEST_F(LifecycleTest, ObjectsCreatedByDestroyStepsDuringAnUnloadGoToo) {
 }
 
 }  // namespace
+
+namespace {
+
+// An object that enters a subtree being destroyed, from the destroy step of another object,
+// takes its disable and destroy steps, after those already running, before it is freed with it.
+struct JoinCase {
+  const char* name;
+  enum { Reparented, Created, Instantiated } enters;
+  enum { Sweep, Unload } by;
+  Journal expected;
+};
+void PrintTo(const JoinCase& c, std::ostream* os) { *os << c.name; }
+
+class JoinTheDestroyTest : public LifecycleTest, public testing::WithParamInterface<JoinCase> {};
+
+TEST_P(JoinTheDestroyTest, TheNewcomerTakesItsStepsBeforeItIsFreed) {
+  const JoinCase& c = GetParam();
+  Prefab prefab("p", [&] { return MakeProbe(journal, "p")->gameObject(); });
+  Probe *a = nullptr, *b = nullptr, *p = nullptr;
+  Ref<GameObject> newcomer;
+  int scene = SceneManager::AddScene("s", [&](Scene&) {
+    if (a) return;  // the reload is empty
+    a = MakeProbe(journal, "a");
+    b = MakeProbe(journal, "b");
+  });
+  int empty = SceneManager::AddScene("empty", [](Scene&) {});
+  SceneManager::LoadScene(scene);
+  if (c.enters == JoinCase::Reparented) {
+    p = MakeProbe(journal, "p");
+    newcomer = p->gameObject();
+    if (c.by == JoinCase::Unload) DontDestroyOnLoad(p->gameObject());
+  }
+  b->onDestroy = [&](Probe&) {
+    switch (c.enters) {
+      case JoinCase::Reparented: p->transform()->SetParent(a->transform()); break;
+      case JoinCase::Created: newcomer = MakeProbe(journal, "p", a->transform())->gameObject(); break;
+      case JoinCase::Instantiated: newcomer = Instantiate(prefab, a->transform()); break;
+    }
+  };
+  Frame();
+  journal.clear();
+  if (c.by == JoinCase::Sweep) {
+    Destroy(a->gameObject());
+    Destroy(b->gameObject());
+    Frame();
+  } else {
+    SceneManager::LoadScene(empty);
+  }
+  EXPECT_EQ(journal, c.expected);
+  EXPECT_FALSE(newcomer);
+  Frame();
+  EXPECT_EQ(journal, c.expected) << "nothing after";
+}
+
+const Journal kBefore{"a.OnDisable", "a.OnDestroy", "b.OnDisable", "b.OnDestroy"};
+Journal Then(std::initializer_list<const char*> more) {
+  Journal j = kBefore;
+  j.insert(j.end(), more.begin(), more.end());
+  return j;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, JoinTheDestroyTest,
+    testing::Values(JoinCase{"ReparentedInTheSweep", JoinCase::Reparented, JoinCase::Sweep,
+                             {"p.Update", "p.LateUpdate", "a.OnDisable", "a.OnDestroy", "b.OnDisable", "b.OnDestroy", "p.OnDisable",
+                              "p.OnDestroy"}},
+                    JoinCase{"ReparentedInAnUnload", JoinCase::Reparented, JoinCase::Unload, Then({"p.OnDisable", "p.OnDestroy"})},
+                    JoinCase{"CreatedInTheSweep", JoinCase::Created, JoinCase::Sweep,
+                             Then({"p.Awake", "p.OnEnable", "p.OnDisable", "p.OnDestroy"})},
+                    JoinCase{"CreatedInAnUnload", JoinCase::Created, JoinCase::Unload,
+                             Then({"p.Awake", "p.OnEnable", "p.OnDisable", "p.OnDestroy"})},
+                    // Placed under its destroyed parent before its creation step: it never wakes.
+                    JoinCase{"InstantiatedInTheSweep", JoinCase::Instantiated, JoinCase::Sweep, kBefore}),
+    [](const testing::TestParamInfo<JoinCase>& info) { return std::string(info.param.name); });
+
+// A child taken out from under a destroyed parent stays destroyed: it goes in the sweep with its
+// steps rather than being kept, marked and never called again.
+TEST_F(LifecycleTest, AChildMovedOutFromUnderADestroyedParentGoesInTheSweep) {
+  auto* parent = MakeProbe(journal, "parent");
+  auto* child = MakeProbe(journal, "child", parent->transform());
+  Ref<Probe> childRef = child;
+  Frame();
+  journal.clear();
+  Destroy(parent->gameObject());
+  child->transform()->SetParent(nullptr);
+  Frame();
+  EXPECT_FALSE(childRef);
+  EXPECT_EQ(journal, (Journal{"parent.OnDisable", "parent.OnDestroy", "child.OnDisable", "child.OnDestroy"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Objects freed while they wait for their start step (their scene replaced before any frame)
+// leave the others waiting in their order.
+TEST_F(LifecycleTest, StartsKeepTheirOrderWhenOthersWaitingAreFreed) {
+  int scene = SceneManager::AddScene("s", [this](Scene&) { MakeProbe(journal, "gone"); });
+  int next = SceneManager::AddScene("next", [this](Scene&) { MakeProbe(journal, "built"); });
+  SceneManager::LoadScene(scene);
+  DontDestroyOnLoad(MakeProbe(journal, "first")->gameObject());
+  MakeProbe(journal, "alsoGone");
+  DontDestroyOnLoad(MakeProbe(journal, "second")->gameObject());
+  SceneManager::LoadScene(next);
+  MakeProbe(journal, "last");
+  journal.clear();
+  Frame();
+  Journal starts;
+  for (auto& e : journal)
+    if (e.ends_with(".Start")) starts.push_back(e);
+  EXPECT_EQ(starts, (Journal{"first.Start", "second.Start", "built.Start", "last.Start"}));
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/scene/Objects.h"
+#include "engine/timing/Routine.h"
 #include "support/EngineFixture.h"
 #include "tests/engine/Probe.h"
 
@@ -291,6 +292,159 @@ TEST_F(SceneTest, SceneLoadedIsRaisedForAdditiveAndAsynchronousLoadsWithTheirMod
   using M = LoadSceneMode;
   EXPECT_EQ(raised, (std::vector<std::pair<std::string, M>>{{"game", M::Single}, {"extra", M::Additive}, {"extra", M::Additive}}));
   EXPECT_EQ(SceneManager::sceneCount(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// A behaviour that asks for a synchronous reload from one of its own steps.
+class Reloader : public Behaviour {
+ public:
+  enum class AskIn { Awake, OnEnable, OnDisable, Routine };
+  Reloader(Journal& journal, int scene, AskIn askIn) : _journal(journal), _scene(scene), _askIn(askIn) {}
+  Routine AskFromARoutine() {
+    Step("routine", AskIn::Routine);
+    co_yield nullptr;
+  }
+
+ protected:
+  void Awake() override { Step("Awake", AskIn::Awake); }
+  void OnEnable() override { Step("OnEnable", AskIn::OnEnable); }
+  void OnDisable() override { Step("OnDisable", AskIn::OnDisable); }
+  void OnDestroy() override { _journal.push_back("OnDestroy"); }
+
+ private:
+  void Step(const char* name, AskIn when) {
+    _journal.push_back(name);
+    if (when != _askIn || _asked) return;
+    _asked = true;
+    SceneManager::LoadScene(_scene);
+    _journal.push_back(std::string(name) + " returned");
+  }
+  Journal& _journal;
+  int _scene;
+  AskIn _askIn;
+  bool _asked = false;
+};
+
+// Outside a frame, whatever calls into the object: the reload waits until that call is over, so
+// the object is not freed under the step that is running.
+struct CallOutsideAFrameCase {
+  const char* name;
+  enum { AddComponent, Activation, Instantiate, InstantiateForAComponent, Reparenting, Enabling, Deactivation, RoutineStart } how;
+  Reloader::AskIn askIn;
+  Journal expected;
+};
+void PrintTo(const CallOutsideAFrameCase& c, std::ostream* os) { *os << c.name; }
+
+class CallOutsideAFrameTest : public testing_support::EngineFixture, public testing::WithParamInterface<CallOutsideAFrameCase> {
+ protected:
+  Journal journal;
+};
+
+TEST_P(CallOutsideAFrameTest, ALoadAskedForFromTheStepWaitsUntilTheCallHasFinished) {
+  int builds = 0;
+  int scene = SceneManager::AddScene("a", [&](Scene&) { journal.push_back("built " + std::to_string(++builds)); });
+  SceneManager::LoadScene(scene);
+  const CallOutsideAFrameCase& c = GetParam();
+  Prefab prefab("loader", [&] {
+    auto* go = GameObject::Create("loader");
+    go->AddComponent<Reloader>(journal, scene, c.askIn);
+    return go;
+  });
+  GameObject* go = nullptr;
+  auto* hidden = GameObject::Create("hidden");
+  hidden->SetActive(false);
+  auto attach = [&](GameObject* on) { return on->AddComponent<Reloader>(journal, scene, c.askIn); };
+  journal.clear();
+  switch (c.how) {
+    case CallOutsideAFrameCase::AddComponent:
+      attach(GameObject::Create("x"));
+      break;
+    case CallOutsideAFrameCase::Activation:
+      go = GameObject::Create("x");
+      go->SetActive(false);
+      attach(go);
+      go->SetActive(true);
+      break;
+    case CallOutsideAFrameCase::Instantiate:
+      Instantiate(prefab);
+      break;
+    case CallOutsideAFrameCase::InstantiateForAComponent:
+      EXPECT_EQ(Instantiate<Reloader>(prefab), nullptr) << "gone with its scene";
+      break;
+    case CallOutsideAFrameCase::Reparenting:
+      go = GameObject::Create("x", hidden->transform());
+      attach(go);
+      go->transform()->SetParent(nullptr);
+      break;
+    case CallOutsideAFrameCase::Enabling: {
+      go = GameObject::Create("x");
+      go->SetActive(false);
+      Reloader* r = attach(go);
+      r->SetEnabled(false);
+      go->SetActive(true);
+      r->SetEnabled(true);
+      break;
+    }
+    case CallOutsideAFrameCase::Deactivation:
+      go = GameObject::Create("x");
+      attach(go);
+      go->SetActive(false);
+      break;
+    case CallOutsideAFrameCase::RoutineStart: {
+      Reloader* r = attach(GameObject::Create("x"));
+      r->StartCoroutine(r->AskFromARoutine());
+      break;
+    }
+  }
+  EXPECT_EQ(journal, c.expected);
+  EXPECT_EQ(builds, 2);
+  EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 0);
+  Frame();
+}
+
+using Ask = Reloader::AskIn;
+INSTANTIATE_TEST_SUITE_P(
+    Engine, CallOutsideAFrameTest,
+    testing::Values(
+        CallOutsideAFrameCase{"AddComponent", CallOutsideAFrameCase::AddComponent, Ask::Awake,
+                              {"Awake", "Awake returned", "OnEnable", "OnDisable", "OnDestroy", "built 2"}},
+        CallOutsideAFrameCase{"Activation", CallOutsideAFrameCase::Activation, Ask::Awake,
+                              {"Awake", "Awake returned", "OnEnable", "OnDisable", "OnDestroy", "built 2"}},
+        CallOutsideAFrameCase{"Instantiate", CallOutsideAFrameCase::Instantiate, Ask::Awake,
+                              {"Awake", "Awake returned", "OnEnable", "OnDisable", "OnDestroy", "built 2"}},
+        CallOutsideAFrameCase{"InstantiateForAComponent", CallOutsideAFrameCase::InstantiateForAComponent, Ask::Awake,
+                              {"Awake", "Awake returned", "OnEnable", "OnDisable", "OnDestroy", "built 2"}},
+        CallOutsideAFrameCase{"Reparenting", CallOutsideAFrameCase::Reparenting, Ask::Awake,
+                              {"Awake", "Awake returned", "OnEnable", "OnDisable", "OnDestroy", "built 2"}},
+        CallOutsideAFrameCase{"Enabling", CallOutsideAFrameCase::Enabling, Ask::OnEnable,
+                              {"Awake", "OnEnable", "OnEnable returned", "OnDisable", "OnDestroy", "built 2"}},
+        CallOutsideAFrameCase{"Deactivation", CallOutsideAFrameCase::Deactivation, Ask::OnDisable,
+                              {"Awake", "OnEnable", "OnDisable", "OnDisable returned", "OnDestroy", "built 2"}},
+        CallOutsideAFrameCase{"RoutineStart", CallOutsideAFrameCase::RoutineStart, Ask::Routine,
+                              {"Awake", "OnEnable", "routine", "routine returned", "OnDisable", "OnDestroy", "built 2"}}),
+    [](const testing::TestParamInfo<CallOutsideAFrameCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+TEST(SceneShutdownTest, ALoadAskedForByADestroyStepWhileTheEngineGoesDownIsDropped) {
+  Journal journal;
+  int builds = 0;
+  {
+    Engine e;
+    int scene = SceneManager::AddScene("a", [&](Scene&) {
+      ++builds;
+      auto* p = MakeProbe(journal, "p");
+      p->onDestroy = [scene = 0](Probe&) { SceneManager::LoadScene(scene); };
+    });
+    SceneManager::LoadScene(scene);
+  }
+  EXPECT_EQ(builds, 1);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "p.OnDestroy"), 1);
 }
 
 }  // namespace

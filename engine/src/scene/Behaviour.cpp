@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "scene/ObjectRegistry.h"
+#include "scene/SceneRegistry.h"
 #include "timing/RoutineScheduler.h"
 
 namespace engine {
@@ -30,7 +31,9 @@ Coroutine Behaviour::StartCoroutine(Routine routine) {
     std::erase_if(_coroutines, [](auto& s) { return s->finished; });
     _coroutinesCompactAt = std::max<std::size_t>(8, 2 * _coroutines.size());
   }
-  return gameObject()->engine().routines().Start(this, std::move(routine));
+  Engine& engine = gameObject()->engine();
+  detail::SceneRegistry::DeferLoads defer(engine.scenes());  // the first step runs now
+  return engine.routines().Start(this, std::move(routine));
 }
 
 void Behaviour::StopCoroutine(const Coroutine& coroutine) {

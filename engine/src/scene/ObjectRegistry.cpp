@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "core/LogException.h"
 #include "engine/Engine.h"
@@ -14,6 +15,15 @@
 #include "timing/RoutineScheduler.h"
 
 namespace engine::detail {
+namespace {
+
+bool HasMarkedAncestor(const GameObject* go) {
+  for (const GameObject* p = go->parentObject(); p; p = p->parentObject())
+    if (p->IsMarkedForDestroy()) return true;
+  return false;
+}
+
+}  // namespace
 
 bool ObjectRegistry::Callable(const Behaviour* b) const {
   return !b->_marked && b->_awoken && b->_enabled && b->_gameObject->_activeInHierarchy;
@@ -30,16 +40,17 @@ void ObjectRegistry::CallBehaviours(Step which) {
 }
 
 void ObjectRegistry::RunPendingStarts() {
-  while (!_pendingStarts.empty()) {
-    std::vector<Behaviour*> batch;
-    batch.swap(_pendingStarts);
-    for (Behaviour* b : batch) b->_startQueued = false;
-    for (Behaviour* b : batch) {
-      if (b->_started || !Callable(b)) continue;  // re-queued when enabled again
-      b->_started = true;
-      Guarded(b->_gameObject, "Start", [&] { b->Start(); });
-    }
+  // In queue order; starts queued by a start step run after those already waiting. A behaviour
+  // freed while it waited left a null in its slot.
+  for (std::size_t i = 0; i < _pendingStarts.size(); ++i) {
+    Behaviour* b = std::exchange(_pendingStarts[i], nullptr);
+    if (!b) continue;
+    b->_startQueued = false;
+    if (b->_started || !Callable(b)) continue;  // re-queued when enabled again
+    b->_started = true;
+    Guarded(b->_gameObject, "Start", [&] { b->Start(); });
   }
+  _pendingStarts.clear();
 }
 
 void ObjectRegistry::SendTriggerEnter(GameObject* target, Collider2D* other) {
@@ -51,6 +62,7 @@ void ObjectRegistry::SendTriggerEnter(GameObject* target, Collider2D* other) {
 void ObjectRegistry::QueueStart(Behaviour* b) {
   if (b->_started || b->_startQueued) return;
   b->_startQueued = true;
+  b->_startSlot = _pendingStarts.size();
   _pendingStarts.push_back(b);
 }
 
@@ -64,6 +76,7 @@ GameObject* ObjectRegistry::NewGameObject(std::string name, Transform* parent, b
   go->_components.push_back(std::move(t));
   if (parent) {
     GameObject* p = parent->_gameObject;
+    if (p->_marked) ++_joins;  // the sweep gives it its steps before it frees it with p
     go->_parent = p;
     go->_scene = p->_scene;
     go->_activeInHierarchy = p->_activeInHierarchy;
@@ -95,6 +108,7 @@ void ObjectRegistry::OnComponentAttached(GameObject* go, Component* c) {
   b->_registryIndex = _behaviours.size();
   _behaviours.push_back(b);
   if (go->_awakeDeferred || !go->_activeInHierarchy || go->_marked) return;
+  SceneRegistry::DeferLoads defer(_engine.scenes());
   b->_awoken = true;
   Guarded(go, "Awake", [&] { b->Awake(); });
   if (b->_enabled && go->_activeInHierarchy && !b->_marked) CallEnable(b);
@@ -104,6 +118,7 @@ void ObjectRegistry::SetEnabled(Behaviour* b, bool value) {
   if (b->_enabled == value) return;
   b->_enabled = value;
   if (!b->_awoken || b->_marked || !b->_gameObject->_activeInHierarchy) return;
+  SceneRegistry::DeferLoads defer(_engine.scenes());
   if (value)
     CallEnable(b);
   else
@@ -176,6 +191,7 @@ void ObjectRegistry::RefreshActivity(GameObject* go) {
   bool parentActive = !go->_parent || go->_parent->_activeInHierarchy;
   bool now = go->_activeSelf && parentActive;
   if (now == go->_activeInHierarchy) return;
+  SceneRegistry::DeferLoads defer(_engine.scenes());
   // Set every flag of the subtree first, then call out: handlers see a consistent hierarchy.
   std::vector<GameObject*> stack{go};
   while (!stack.empty()) {
@@ -195,6 +211,7 @@ void ObjectRegistry::RefreshActivity(GameObject* go) {
 
 void ObjectRegistry::EndBuild() {
   if (--_buildDepth > 0) return;
+  SceneRegistry::DeferLoads defer(_engine.scenes());
   std::vector<GameObject*> objects;
   objects.swap(_deferredWake);
   for (GameObject* go : objects) go->_awakeDeferred = false;
@@ -237,6 +254,14 @@ void ObjectRegistry::Reparent(GameObject* go, GameObject* parent) {
     parent->_children.push_back(std::move(owned));
   } else {
     go->_scene->_roots.push_back(std::move(owned));
+  }
+  if (parent && parent->_marked && !go->_marked) {
+    // Under a destroyed object it is destroyed with it: no further calls, its steps in the sweep.
+    MarkSubtree(go);
+    ++_joins;
+  } else if (go->_marked && !go->_freeing && !HasMarkedAncestor(go)) {
+    // Taken out from under a destroyed object: still destroyed, now on its own.
+    _markedRoots.push_back(go);
   }
 }
 
@@ -291,16 +316,6 @@ void ObjectRegistry::DestroyAfter(Object* obj, float seconds) {
   _delayedDestroys.push_back({_engine.clock().time() + static_cast<double>(seconds), Ref<Object>(obj)});
 }
 
-namespace {
-
-bool HasMarkedAncestor(const GameObject* go) {
-  for (const GameObject* p = go->parentObject(); p; p = p->parentObject())
-    if (p->IsMarkedForDestroy()) return true;
-  return false;
-}
-
-}  // namespace
-
 void ObjectRegistry::DestroySweep() {
   if (!_delayedDestroys.empty()) {
     double now = _engine.clock().time();
@@ -321,6 +336,7 @@ void ObjectRegistry::DestroySweep() {
     components.swap(_markedComponents);
     std::erase_if(roots, [](GameObject* g) { return HasMarkedAncestor(g); });
     std::erase_if(components, [](Component* c) { return c->_gameObject->_marked; });
+    for (GameObject* g : roots) g->_freeing = true;
 
     // Disable and destroy steps; they may destroy more, which the next pass takes.
     auto finish = [this](Behaviour* b) {
@@ -330,14 +346,28 @@ void ObjectRegistry::DestroySweep() {
     };
     for (Component* c : components)
       if (auto* b = dynamic_cast<Behaviour*>(c)) finish(b);
-    std::vector<GameObject*> stack(roots.rbegin(), roots.rend());
-    while (!stack.empty()) {
-      GameObject* g = stack.back();
-      stack.pop_back();
-      for (auto& c : g->_components)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) finish(b);
-      for (auto it = g->_children.rbegin(); it != g->_children.rend(); ++it) stack.push_back(it->get());
+    // A step may move or create objects under a subtree already walked: walk again until none
+    // joined, so that nothing is freed without its steps. The steps already run are not repeated.
+    for (std::uint64_t joins = _joins - 1; joins != _joins;) {
+      joins = _joins;
+      std::vector<GameObject*> stack(roots.rbegin(), roots.rend());
+      while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        if (!g->_marked) MarkSubtree(g);  // made under a destroyed parent
+        for (auto& c : g->_components)
+          if (auto* b = dynamic_cast<Behaviour*>(c.get())) finish(b);
+        for (auto it = g->_children.rbegin(); it != g->_children.rend(); ++it) stack.push_back(it->get());
+      }
     }
+    // What the steps marked or moved under a destroyed object goes with that object.
+    std::erase_if(_markedRoots, [](GameObject* g) { return HasMarkedAncestor(g); });
+    std::erase_if(_markedComponents, [](Component* c) { return c->_gameObject->_marked || HasMarkedAncestor(c->_gameObject); });
+    std::erase_if(roots, [](GameObject* g) {
+      if (!HasMarkedAncestor(g)) return false;
+      g->_freeing = false;  // moved under another destroyed object: freed with it
+      return true;
+    });
 
     for (Component* c : components) {
       GameObject* g = c->_gameObject;
@@ -347,7 +377,6 @@ void ObjectRegistry::DestroySweep() {
     // One compaction per owner list: many siblings (ants at the top level) die in one frame.
     std::vector<std::vector<std::unique_ptr<GameObject>>*> owners;
     for (GameObject* g : roots) {
-      g->_freeing = true;
       auto* list = &OwnerList(g);
       if (std::find(owners.begin(), owners.end(), list) == owners.end()) owners.push_back(list);
     }
@@ -390,7 +419,7 @@ void ObjectRegistry::Unregister(Component* c) {
       _behaviours[b->_registryIndex] = nullptr;
       ++_nullBehaviours;
     }
-    if (b->_startQueued) std::erase(_pendingStarts, b);
+    if (b->_startQueued) _pendingStarts[b->_startSlot] = nullptr;  // constant time: a teardown frees many
     for (auto& state : b->_coroutines) {
       _engine.routines().Stop(state);
       state->owner = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 // Objects and their lifecycle: creation, the creation / enable / start / disable / destroy steps,
 // activation, the deferred destroy and its sweep, the per-frame calls and the by-type index.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <typeindex>
@@ -92,7 +93,7 @@ class ObjectRegistry {
   Engine& _engine;
   std::vector<Behaviour*> _behaviours;  // creation order; nulled when freed, compacted by the sweep
   std::size_t _nullBehaviours = 0;
-  std::vector<Behaviour*> _pendingStarts;
+  std::vector<Behaviour*> _pendingStarts;  // queue order; a freed one leaves a null
   std::vector<TypeBucket> _buckets;
   std::unordered_map<std::type_index, std::size_t> _bucketOfType;
   std::unordered_map<std::type_index, TypeQuery> _queries;
@@ -101,6 +102,7 @@ class ObjectRegistry {
   std::vector<GameObject*> _markedRoots;  // subtrees marked since the last sweep
   std::vector<Component*> _markedComponents;
   std::vector<DelayedDestroy> _delayedDestroys;
+  std::uint64_t _joins = 0;  // objects that went under a destroyed one; the sweep walks until none
 };
 
 }  // namespace engine::detail

@@ -1,5 +1,7 @@
 #include "engine/scene/Objects.h"
 
+#include <exception>
+
 #include "engine/Engine.h"
 #include "scene/ObjectRegistry.h"
 #include "scene/SceneRegistry.h"
@@ -31,6 +33,18 @@ void DontDestroyOnLoad(GameObject* obj) {
   if (obj->scene() == to) return;
   e->objects().MoveRootToScene(obj, to);
 }
+
+namespace detail {
+
+DeferSceneLoads::DeferSceneLoads() : _engine(Engine::Current()), _uncaught(std::uncaught_exceptions()) {
+  if (_engine) _engine->scenes().HoldLoads();
+}
+
+DeferSceneLoads::~DeferSceneLoads() {
+  if (_engine) _engine->scenes().ReleaseLoads(std::uncaught_exceptions() > _uncaught);
+}
+
+}  // namespace detail
 
 GameObject* Instantiate(const Prefab& prefab) { return Objects().InstantiatePrefab(prefab, nullptr); }
 

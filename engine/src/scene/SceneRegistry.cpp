@@ -1,5 +1,6 @@
 #include "scene/SceneRegistry.h"
 
+#include "core/LogException.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -59,16 +60,32 @@ void SceneRegistry::Load(int index, LoadSceneMode mode) {
     _pendingLoads.push_back({index, mode, nullptr});
     return;
   }
-  if (_loading > 0) {
-    _waitingLoads.push_back({index, mode, nullptr});
-    return;
-  }
-  PerformLoad(index, mode);
+  _waitingLoads.push_back({index, mode, nullptr});
+  if (_loading == 0 && _deferDepth == 0) RunWaitingLoads();
+}
+
+void SceneRegistry::RunWaitingLoads() {
   while (!_waitingLoads.empty()) {
     PendingLoad next = _waitingLoads.front();
     _waitingLoads.erase(_waitingLoads.begin());
     PerformLoad(next.index, next.mode);
   }
+}
+
+void SceneRegistry::RunWaitingLoadsLogged() {
+  while (!_waitingLoads.empty()) {
+    try {
+      RunWaitingLoads();
+    } catch (...) {
+      LogException("scene load", std::current_exception());
+    }
+  }
+}
+
+void SceneRegistry::ReleaseLoads(bool unwinding) {
+  if (--_deferDepth > 0 || _loading > 0 || _waitingLoads.empty()) return;
+  if (unwinding || _engine.inFrame()) return;  // the next load or the frame's end runs them
+  RunWaitingLoadsLogged();
 }
 
 std::shared_ptr<AsyncOperation> SceneRegistry::LoadAsync(int index, LoadSceneMode mode) {
@@ -130,12 +147,21 @@ void SceneRegistry::PerformLoad(int index, LoadSceneMode mode) {
 }
 
 void SceneRegistry::ProcessPendingLoads() {
+  RunWaitingLoadsLogged();  // left by a call that threw
   if (_pendingLoads.empty()) return;
   std::vector<PendingLoad> batch;
   batch.swap(_pendingLoads);
+  // A builder that throws leaves what it built; the error is logged and the other loads go on.
+  auto perform = [this](const PendingLoad& load) {
+    try {
+      PerformLoad(load.index, load.mode);
+    } catch (...) {
+      LogException("scene load", std::current_exception());
+    }
+  };
   for (auto& load : batch) {
     if (!load.op) {
-      PerformLoad(load.index, load.mode);
+      perform(load);
       continue;
     }
     AsyncOperation& op = *load.op;
@@ -145,15 +171,21 @@ void SceneRegistry::ProcessPendingLoads() {
     } else if (!op.allowSceneActivation) {
       _pendingLoads.push_back(load);
     } else {
-      PerformLoad(load.index, load.mode);
+      perform(load);
+      // Ended either way, so that whoever waits for it goes on.
       op._progress = 1.0f;
       op._done = true;
-      op._completed.Raise(op);
+      try {
+        op._completed.Raise(op);
+      } catch (...) {
+        LogException("handler of a finished scene load", std::current_exception());
+      }
     }
   }
 }
 
 void SceneRegistry::Shutdown() {
+  ++_loading;  // a load asked for by a destroy step now never happens
   ObjectRegistry& objects = _engine.objects();
   for (auto& scene : _scenes) _engine.NotifySceneUnload(*scene);
   // Destroy steps first, for every object, so that none meets a freed neighbour.
@@ -171,6 +203,7 @@ void SceneRegistry::Shutdown() {
   _templateHolder = nullptr;
   _pendingLoads.clear();
   _waitingLoads.clear();
+  --_loading;
 }
 
 }  // namespace engine::detail

@@ -311,3 +311,68 @@ TEST_F(ObjectPoolerTest, ADelayedAddGivesBackAfterGameTimeUnlessTheCopyWasTakenA
 }
 
 }  // namespace
+
+namespace {
+
+// A pooled copy given back by the destroy step of another object while the pooler goes too.
+class Shell : public PoolingBehaviour<Shell> {
+ public:
+  explicit Shell(PoolSamples::Journal* journal) : _journal(journal) {}
+
+ protected:
+  void OnDisable() override { _journal->push_back("shell.OnDisable"); }
+  void OnDestroy() override { _journal->push_back("shell.OnDestroy"); }
+
+ private:
+  PoolSamples::Journal* _journal;
+};
+
+class GivesBackOnDestroy : public Behaviour {
+ public:
+  Ref<Shell> shell;
+
+ protected:
+  void OnDestroy() override {
+    if (shell) shell->AddToPool();
+  }
+};
+
+struct GiveBackCase {
+  const char* name;
+  bool byUnload;
+};
+void PrintTo(const GiveBackCase& c, std::ostream* os) { *os << c.name; }
+
+class GivenBackWhileThePoolGoesTest : public testing_support::PoolFixture, public testing::WithParamInterface<GiveBackCase> {};
+
+TEST_P(GivenBackWhileThePoolGoesTest, TheCopyIsDestroyedWithItsSteps) {
+  GivesBackOnDestroy* giver = nullptr;
+  int scene = SceneManager::AddScene("s", [&](Scene&) {
+    if (pooler) return;
+    MakePooler({{nullptr, Template<Shell>("shell"), 1}});
+    giver = GameObject::Create("giver")->AddComponent<GivesBackOnDestroy>();
+  });
+  int empty = SceneManager::AddScene("empty", [](Scene&) {});
+  SceneManager::LoadScene(scene);
+  Ref<Shell> shell = ObjectPooler::Get<Shell>();
+  ASSERT_TRUE(shell);
+  giver->shell = shell;
+  if (GetParam().byUnload) DontDestroyOnLoad(shell->gameObject());
+  Frame();
+  journal.clear();
+  if (GetParam().byUnload) {
+    SceneManager::LoadScene(empty);
+  } else {
+    Destroy(pooler->gameObject());
+    Destroy(giver->gameObject());
+    Frame();
+  }
+  EXPECT_FALSE(shell);
+  EXPECT_EQ(journal, (Journal{"shell.OnDisable", "shell.OnDestroy"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(ObjectPooler, GivenBackWhileThePoolGoesTest,
+                         testing::Values(GiveBackCase{"InTheSweep", false}, GiveBackCase{"InAnUnload", true}),
+                         [](const testing::TestParamInfo<GiveBackCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -50,6 +50,7 @@ class Behaviour : public Component {
   bool _startQueued = false;
   bool _onEnableCalled = false;  // between OnEnable and OnDisable
   std::size_t _registryIndex = 0;
+  std::size_t _startSlot = 0;  // where it waits in the start queue, while _startQueued
   std::vector<std::shared_ptr<detail::CoroutineState>> _coroutines;
   std::size_t _coroutinesCompactAt = 8;  // ended entries are dropped in amortised batches
 };

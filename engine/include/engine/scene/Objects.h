@@ -31,10 +31,32 @@ GameObject* Instantiate(const Prefab& prefab, Transform* parent);
 // instead of its local values.
 GameObject* Instantiate(const Prefab& prefab, Transform* parent, bool instantiateInWorldSpace);
 
+namespace detail {
+// While it lives, a synchronous scene load asked for outside a frame waits (see SceneManager).
+class DeferSceneLoads {
+ public:
+  DeferSceneLoads();
+  ~DeferSceneLoads();
+  DeferSceneLoads(const DeferSceneLoads&) = delete;
+  DeferSceneLoads& operator=(const DeferSceneLoads&) = delete;
+
+ private:
+  Engine* _engine;
+  int _uncaught;
+};
+}  // namespace detail
+
+// The component T of the clone's root, or nullptr. A load asked for by the clone's creation step
+// waits for the lookup, so this is nullptr when the clone went with its scene.
 template <typename T, typename... A>
 T* Instantiate(const Prefab& prefab, A&&... args) {
-  GameObject* go = Instantiate(prefab, std::forward<A>(args)...);
-  return go ? go->GetComponent<T>() : nullptr;
+  Ref<T> found;
+  {
+    detail::DeferSceneLoads defer;
+    GameObject* go = Instantiate(prefab, std::forward<A>(args)...);
+    if (go) found = go->GetComponent<T>();
+  }
+  return found.Get();
 }
 
 namespace detail {

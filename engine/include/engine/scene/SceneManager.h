@@ -1,6 +1,8 @@
 #pragma once
 // Scenes are registered builder functions, loaded by index. A load asked for during a frame
-// happens at its end; asked for outside a frame (start-up, tests), at once.
+// happens at its end; asked for outside a frame (start-up, tests), at once, or, when asked from
+// inside a step the engine is running (an Awake woken by AddComponent, say) or another load, as
+// soon as that has returned.
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,9 +21,10 @@ class SceneRegistry;
 class AsyncOperation {
  public:
   float progress() const { return _progress; }
+  // Also true once a load whose builder threw has ended (the error is logged, sceneLoaded is not raised).
   bool isDone() const { return _done; }
   bool allowSceneActivation = true;
-  // Raised once, after sceneLoaded, when the load has finished.
+  // Raised once, after sceneLoaded, when the load has finished or failed.
   Event<AsyncOperation&>& completed() { return _completed; }
 
  private:
