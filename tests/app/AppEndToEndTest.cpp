@@ -79,6 +79,13 @@ TEST_F(AppEndToEndTest, AHeadlessScreenshotShowsTheSoilBackground) {
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(shown[i], expected[i], 0.05) << "channel " << i;
 }
 
+TEST_F(AppEndToEndTest, AScreenshotThatCannotBeWrittenIsAnErrorAndExitStatus1) {
+  auto r = Run({"--headless", "--frames", "2", "--screenshot", "/dev/full"});
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("No screenshot written to /dev/full: No space left on device"), std::string::npos) << r.err;
+}
+
 TEST_F(AppEndToEndTest, AHeadlessRunOfOneFrameEndsAtOnceAndKeepsItsSavesInTheDataFolder) {
   fs::path data = dir.path() / "chosen";
   auto r = Run({"--headless", "--frames", "1", "--data-dir", data.string()});
