@@ -95,6 +95,30 @@ TEST_F(AppEndToEndTest, AHeadlessRunOfOneFrameEndsAtOnceAndKeepsItsSavesInTheDat
   EXPECT_FALSE(fs::exists(dir.path() / "data")) << "--data-dir wins over TUNNELWICK_DATA_DIR";
 }
 
+TEST_F(AppEndToEndTest, WithoutAHomeOrADataSettingTheRunIsRefusedOnOneLineNamingTheSettings) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> home, xdg;
+  };
+  for (const Case& c : {Case{"HomeUnset", std::nullopt, std::nullopt}, Case{"HomeEmpty", "", std::nullopt},
+                        Case{"HomeEmptyAndXdgRelative", "", "relative"}}) {
+    SCOPED_TRACE(c.name);
+    fs::path start = dir.path() / c.name;
+    fs::create_directories(start);
+    AppProcess app({"--headless", "--frames", "1"},
+                   {{"HOME", c.home}, {"XDG_DATA_HOME", c.xdg}, {Tunnelwick::Data::GamePaths::kDataVariable, std::nullopt}},
+                   dir.path(), start);
+    auto r = app.Wait();
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 1);
+    ASSERT_EQ(r.errLines().size(), 1u) << r.err;
+    EXPECT_NE(r.err.find("HOME"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("TUNNELWICK_DATA_DIR"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--data-dir"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_empty(start)) << "saves were written into the folder the game started in";
+  }
+}
+
 TEST_F(AppEndToEndTest, ABadOptionPrintsTheUsageAndExitsWith2) {
   for (std::vector<std::string> args : {std::vector<std::string>{"--bogus"}, {"--frames"}, {"--frames", "0"},
                                         {"--headless", "--screenshot"}}) {
