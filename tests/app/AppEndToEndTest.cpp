@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <set>
+#include <sys/stat.h>
 #include <thread>
 
 #include "AppProcess.h"
@@ -116,6 +117,29 @@ TEST_F(AppEndToEndTest, WithoutAHomeOrADataSettingTheRunIsRefusedOnOneLineNaming
     EXPECT_NE(r.err.find("TUNNELWICK_DATA_DIR"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("--data-dir"), std::string::npos) << r.err;
     EXPECT_TRUE(fs::is_empty(start)) << "saves were written into the folder the game started in";
+  }
+}
+
+TEST_F(AppEndToEndTest, AFifoNamedLikeTheEventJournalDoesNotHoldUpTheRun) {
+  fs::path data = dir.path() / "data";
+  fs::create_directories(data);
+  ASSERT_EQ(::mkfifo((data / "events.jsonl").c_str(), 0600), 0);
+  AppProcess app({"--headless", "--frames", "3", "--data-dir", data.string()}, {}, dir.path());
+  auto r = app.Wait(std::chrono::seconds(60));
+  ASSERT_FALSE(r.timedOut) << "start-up waited for a reader of the FIFO";
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("events.jsonl: not a regular file (a FIFO)"), std::string::npos) << r.err;
+}
+
+TEST_F(AppEndToEndTest, ATouchScriptThatIsAFolderOrEndlessIsRefusedSayingSo) {
+  for (auto [file, reason] : {std::pair<std::string, std::string>{dir.path().string(), "not a regular file (a folder)"},
+                              {"/dev/zero", "not a regular file (a device)"}}) {
+    SCOPED_TRACE(file);
+    auto r = Run({"--headless", "--frames", "3", "--touches", file});
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 2);
+    ASSERT_EQ(r.errLines().size(), 1u) << r.err;
+    EXPECT_NE(r.err.find("touch script " + file + ": " + reason), std::string::npos) << r.err;
   }
 }
 
