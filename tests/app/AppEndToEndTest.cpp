@@ -197,7 +197,7 @@ TEST_F(AppEndToEndTest, DeveloperModeWithNothingOnScreenLogsTheConsolesOptions) 
 }
 
 TEST_F(AppEndToEndTest, AStopSignalEndsTheRunCleanlyWithTheSavesClosed) {
-  for (int sig : {SIGTERM, SIGINT}) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(strsignal(sig));
     fs::path data = dir.path() / ("data-" + std::to_string(sig));
     AppProcess app({"--headless", "--data-dir", data.string()}, {}, dir.path());
@@ -216,6 +216,30 @@ TEST_F(AppEndToEndTest, AStopSignalEndsTheRunCleanlyWithTheSavesClosed) {
     fs::path journal = data / "prefs.sqlite3-wal";
     EXPECT_TRUE(!fs::exists(journal) || fs::file_size(journal) == 0);
   }
+}
+
+TEST_F(AppEndToEndTest, AClosedPipeForItsLogDoesNotEndTheRun) {
+  fs::path data = dir.path() / "data";
+  int log[2];
+  ASSERT_EQ(::pipe(log), 0);
+  ::close(log[0]);  // nobody reads: every line logged meets a closed pipe
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, log[1], 2);
+  std::vector<std::string> args{TW_APP_BINARY, "--headless", "--frames", "30", "--data-dir", data.string()};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(log[1]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_FALSE(WIFSIGNALED(status)) << "ended by " << strsignal(WTERMSIG(status));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(fs::exists(data / "prefs.sqlite3"));
 }
 
 }  // namespace
