@@ -72,7 +72,8 @@ void BM_StageEndSave(benchmark::State& state) {
     {
       std::optional<engine::KeyValueStore::Transaction> save;
       if (oneTransaction) save.emplace(*store);
-      for (const char* key : {"Stage", "Wave", "WaveIndex", "LoseCounter", "IsFirstPlayTutorialDone"}) store->SetInt(key, i);
+      for (const char* key : {"Stage", "Wave", "WaveIndex", "LoseCounter", "IsFirstPlayTutorialDone"})
+        store->SetInt(key, i);
       store->SetFloat("Difficulty", static_cast<float>(i));
     }
     if (++i % 1000 == 0) {

@@ -106,9 +106,10 @@ TEST_F(AppEndToEndTest, WithoutAHomeOrADataSettingTheRunIsRefusedOnOneLineNaming
     SCOPED_TRACE(c.name);
     fs::path start = dir.path() / c.name;
     fs::create_directories(start);
-    AppProcess app({"--headless", "--frames", "1"},
-                   {{"HOME", c.home}, {"XDG_DATA_HOME", c.xdg}, {Tunnelwick::Data::GamePaths::kDataVariable, std::nullopt}},
-                   dir.path(), start);
+    AppProcess::Env env{{"HOME", c.home},
+                        {"XDG_DATA_HOME", c.xdg},
+                        {Tunnelwick::Data::GamePaths::kDataVariable, std::nullopt}};
+    AppProcess app({"--headless", "--frames", "1"}, env, dir.path(), start);
     auto r = app.Wait();
     ASSERT_FALSE(r.timedOut);
     EXPECT_EQ(r.exitCode, 1);

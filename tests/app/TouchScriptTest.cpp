@@ -57,7 +57,8 @@ TEST(TouchScriptTest, OnlyARegularFileWithinTheSizeLimitIsRead) {
     SCOPED_TRACE(c.name);
     std::string error;
     std::optional<TouchScript> script;
-    EXPECT_TRUE(testing_support::FinishesWithoutTheOtherEnd(c.file, [&] { script = TouchScript::Load(c.file, error); }));
+    EXPECT_TRUE(
+        testing_support::FinishesWithoutTheOtherEnd(c.file, [&] { script = TouchScript::Load(c.file, error); }));
     EXPECT_FALSE(script);
     EXPECT_EQ(error, "cannot read the touch script " + c.file.string() + ": " + c.reason);
   }

@@ -29,8 +29,10 @@ Saved ReadSaved(const std::filesystem::path& file) {
                           PlayerDataHandler::kWaveIndex, PlayerDataHandler::kLoseCounter,
                           PlayerDataHandler::kIsFirstPlayTutorialDone, PlayerDataHandler::kIsFirstUpgradeTutorialDone})
     if (store->HasKey(key)) saved[key] = store->GetInt(key, 0);
-  if (store->HasKey(PlayerDataHandler::kDifficulty))
-    saved[PlayerDataHandler::kDifficulty] = std::round(store->GetFloat(PlayerDataHandler::kDifficulty, 0.0f) * 1000.0) / 1000.0;
+  if (store->HasKey(PlayerDataHandler::kDifficulty)) {
+    double difficulty = store->GetFloat(PlayerDataHandler::kDifficulty, 0.0f);
+    saved[PlayerDataHandler::kDifficulty] = std::round(difficulty * 1000.0) / 1000.0;
+  }
   return saved;
 }
 

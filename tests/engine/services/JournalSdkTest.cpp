@@ -104,8 +104,10 @@ TEST(EventJournalTest, AnythingButARegularFileUnderItsNameIsReportedOnceAndNever
     const char* reason;
   };
   const Case cases[] = {
-      {"Fifo", [](const std::filesystem::path& f) { ASSERT_TRUE(testing_support::MakeFifo(f)); }, "not a regular file (a FIFO)"},
-      {"Folder", [](const std::filesystem::path& f) { std::filesystem::create_directories(f); }, "not a regular file (a folder)"},
+      {"Fifo", [](const std::filesystem::path& f) { ASSERT_TRUE(testing_support::MakeFifo(f)); },
+       "not a regular file (a FIFO)"},
+      {"Folder", [](const std::filesystem::path& f) { std::filesystem::create_directories(f); },
+       "not a regular file (a folder)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
