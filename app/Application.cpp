@@ -75,6 +75,18 @@ int Application::Start() {
   StopSignal::Install();
   engine::Locale::InitFromEnvironment();
 
+  // What the run needs from outside is checked before anything opens or is written.
+  std::filesystem::path saves = GamePaths::SaveFolder(_options.dataDir);
+  std::filesystem::path assets = GamePaths::AssetRoot();
+  if (_options.touches) {
+    std::string error;
+    _touches = TouchScript::Load(*_options.touches, error);
+    if (!_touches) {
+      Fail(error);
+      return 2;
+    }
+  }
+
   // A headless screenshot still needs pixels: SDL's offscreen driver with the software renderer
   // draws the same pixels on every machine.
   bool headlessPixels = _options.headless && _options.screenshot;
@@ -100,17 +112,6 @@ int Application::Start() {
   }
   _drawn = window != nullptr;
 
-  if (_options.touches) {
-    std::string error;
-    _touches = TouchScript::Load(*_options.touches, error);
-    if (!_touches) {
-      Fail(error);
-      return 2;
-    }
-  }
-
-  std::filesystem::path assets = GamePaths::AssetRoot();
-  std::filesystem::path saves = GamePaths::SaveFolder(_options.dataDir);
 
   using namespace engine;
   Services::Clear();

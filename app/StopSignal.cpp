@@ -1,6 +1,7 @@
 #include "app/StopSignal.h"
 
 #include <csignal>
+#include <initializer_list>
 
 namespace Tunnelwick::App {
 namespace {
@@ -15,8 +16,11 @@ void StopSignal::Install() {
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  for (int stop : {SIGINT, SIGTERM, SIGHUP}) sigaction(stop, &action, nullptr);
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
 }
 
 bool StopSignal::Raised() { return g_raised != 0; }

@@ -1,22 +1,20 @@
 #include "app/TouchScript.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "engine/input/InputSystem.h"
+#include "engine/platform/RegularFile.h"
 
 namespace Tunnelwick::App {
 
 std::optional<TouchScript> TouchScript::Load(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = "cannot read the touch script " + file.string();
+  std::optional<std::string> text = engine::RegularFile::Read(file, error, kMaxBytes);
+  if (!text) {
+    error = "cannot read the touch script " + file.string() + ": " + error;
     return std::nullopt;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  std::optional<TouchScript> script = Parse(text.str(), error);
+  std::optional<TouchScript> script = Parse(*text, error);
   if (!script) error = file.string() + ": " + error;
   return script;
 }

@@ -7,6 +7,7 @@
 //   31       up     0       540  420
 //
 // Blank lines and lines starting with '#' are skipped. Frames must not go backwards.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -30,7 +31,11 @@ class TouchScript {
     engine::Vector2 position;
   };
 
-  // Nothing, with `error` naming the line, when the file cannot be read or a line is malformed.
+  // Far above an hour of steering at 60 frames a second, and small enough to read at once.
+  static constexpr std::uintmax_t kMaxBytes = 16 * 1024 * 1024;
+
+  // Nothing, with `error` naming the line, when a line is malformed, or saying why when the file
+  // cannot be read: missing, not a regular file (a folder, a FIFO, /dev/zero) or past kMaxBytes.
   static std::optional<TouchScript> Load(const std::filesystem::path& file, std::string& error);
   static std::optional<TouchScript> Parse(const std::string& text, std::string& error);
 

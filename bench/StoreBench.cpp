@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -60,6 +61,30 @@ void BM_StoreWrite(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StoreWrite)->Unit(benchmark::kMicrosecond);
+
+// A stage's end: six keys, each its own commit or all of them one transaction.
+void BM_StageEndSave(benchmark::State& state) {
+  BenchDir dir;
+  auto store = engine::SqliteKeyValueStore::Open(dir.Prefs());
+  const bool oneTransaction = state.range(0) != 0;
+  int i = 0;
+  for (auto _ : state) {
+    {
+      std::optional<engine::KeyValueStore::Transaction> save;
+      if (oneTransaction) save.emplace(*store);
+      for (const char* key : {"Stage", "Wave", "WaveIndex", "LoseCounter", "IsFirstPlayTutorialDone"})
+        store->SetInt(key, i);
+      store->SetFloat("Difficulty", static_cast<float>(i));
+    }
+    if (++i % 1000 == 0) {
+      state.PauseTiming();
+      store->Checkpoint();
+      state.ResumeTiming();
+    }
+  }
+  state.SetLabel(oneTransaction ? "one transaction" : "one commit a key");
+}
+BENCHMARK(BM_StageEndSave)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A checkpoint after a scene's worth of writes: folds them into the file and truncates the journal.
 void BM_CheckpointAfterWrites(benchmark::State& state) {

@@ -22,6 +22,22 @@ TEST(GamePathsTest, SavesGoToTheDataFolderUnlessASettingSaysOtherwise) {
   }
 }
 
+TEST(GamePathsTest, WithoutAHomeOrASettingTheSaveFolderIsRefusedNamingTheSettings) {
+  ScopedEnv data("TUNNELWICK_DATA_DIR", nullptr);
+  ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+  ScopedEnv home("HOME", "");
+  try {
+    GamePaths::SaveFolder();
+    ADD_FAILURE() << "a save folder without a home";
+  } catch (const std::runtime_error& e) {
+    std::string message = e.what();
+    for (const char* setting : {"HOME", "TUNNELWICK_DATA_DIR", "XDG_DATA_HOME", "--data-dir"})
+      EXPECT_NE(message.find(setting), std::string::npos) << message;
+    EXPECT_EQ(message.find('\n'), std::string::npos);
+  }
+  EXPECT_EQ(GamePaths::SaveFolder(std::filesystem::path("/from/command/line")), "/from/command/line");
+}
+
 TEST(GamePathsTest, TheAssetFolderCanBeNamedAndMustThenExist) {
   testing_support::TempDir dir;
   {

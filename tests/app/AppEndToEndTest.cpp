@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <set>
+#include <sys/stat.h>
 #include <thread>
 
 #include "AppProcess.h"
@@ -79,6 +80,13 @@ TEST_F(AppEndToEndTest, AHeadlessScreenshotShowsTheSoilBackground) {
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(shown[i], expected[i], 0.05) << "channel " << i;
 }
 
+TEST_F(AppEndToEndTest, AScreenshotThatCannotBeWrittenIsAnErrorAndExitStatus1) {
+  auto r = Run({"--headless", "--frames", "2", "--screenshot", "/dev/full"});
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("No screenshot written to /dev/full: No space left on device"), std::string::npos) << r.err;
+}
+
 TEST_F(AppEndToEndTest, AHeadlessRunOfOneFrameEndsAtOnceAndKeepsItsSavesInTheDataFolder) {
   fs::path data = dir.path() / "chosen";
   auto r = Run({"--headless", "--frames", "1", "--data-dir", data.string()});
@@ -86,6 +94,54 @@ TEST_F(AppEndToEndTest, AHeadlessRunOfOneFrameEndsAtOnceAndKeepsItsSavesInTheDat
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(fs::exists(data / "prefs.sqlite3"));
   EXPECT_FALSE(fs::exists(dir.path() / "data")) << "--data-dir wins over TUNNELWICK_DATA_DIR";
+}
+
+TEST_F(AppEndToEndTest, WithoutAHomeOrADataSettingTheRunIsRefusedOnOneLineNamingTheSettings) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> home, xdg;
+  };
+  for (const Case& c : {Case{"HomeUnset", std::nullopt, std::nullopt}, Case{"HomeEmpty", "", std::nullopt},
+                        Case{"HomeEmptyAndXdgRelative", "", "relative"}}) {
+    SCOPED_TRACE(c.name);
+    fs::path start = dir.path() / c.name;
+    fs::create_directories(start);
+    AppProcess::Env env{{"HOME", c.home},
+                        {"XDG_DATA_HOME", c.xdg},
+                        {Tunnelwick::Data::GamePaths::kDataVariable, std::nullopt}};
+    AppProcess app({"--headless", "--frames", "1"}, env, dir.path(), start);
+    auto r = app.Wait();
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 1);
+    ASSERT_EQ(r.errLines().size(), 1u) << r.err;
+    EXPECT_NE(r.err.find("HOME"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("TUNNELWICK_DATA_DIR"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--data-dir"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_empty(start)) << "saves were written into the folder the game started in";
+  }
+}
+
+TEST_F(AppEndToEndTest, AFifoNamedLikeTheEventJournalDoesNotHoldUpTheRun) {
+  fs::path data = dir.path() / "data";
+  fs::create_directories(data);
+  ASSERT_EQ(::mkfifo((data / "events.jsonl").c_str(), 0600), 0);
+  AppProcess app({"--headless", "--frames", "3", "--data-dir", data.string()}, {}, dir.path());
+  auto r = app.Wait(std::chrono::seconds(60));
+  ASSERT_FALSE(r.timedOut) << "start-up waited for a reader of the FIFO";
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("events.jsonl: not a regular file (a FIFO)"), std::string::npos) << r.err;
+}
+
+TEST_F(AppEndToEndTest, ATouchScriptThatIsAFolderOrEndlessIsRefusedSayingSo) {
+  for (auto [file, reason] : {std::pair<std::string, std::string>{dir.path().string(), "not a regular file (a folder)"},
+                              {"/dev/zero", "not a regular file (a device)"}}) {
+    SCOPED_TRACE(file);
+    auto r = Run({"--headless", "--frames", "3", "--touches", file});
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 2);
+    ASSERT_EQ(r.errLines().size(), 1u) << r.err;
+    EXPECT_NE(r.err.find("touch script " + file + ": " + reason), std::string::npos) << r.err;
+  }
 }
 
 TEST_F(AppEndToEndTest, ABadOptionPrintsTheUsageAndExitsWith2) {
@@ -171,7 +227,7 @@ TEST_F(AppEndToEndTest, DeveloperModeWithNothingOnScreenLogsTheConsolesOptions) 
 }
 
 TEST_F(AppEndToEndTest, AStopSignalEndsTheRunCleanlyWithTheSavesClosed) {
-  for (int sig : {SIGTERM, SIGINT}) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(strsignal(sig));
     fs::path data = dir.path() / ("data-" + std::to_string(sig));
     AppProcess app({"--headless", "--data-dir", data.string()}, {}, dir.path());
@@ -190,6 +246,30 @@ TEST_F(AppEndToEndTest, AStopSignalEndsTheRunCleanlyWithTheSavesClosed) {
     fs::path journal = data / "prefs.sqlite3-wal";
     EXPECT_TRUE(!fs::exists(journal) || fs::file_size(journal) == 0);
   }
+}
+
+TEST_F(AppEndToEndTest, AClosedPipeForItsLogDoesNotEndTheRun) {
+  fs::path data = dir.path() / "data";
+  int log[2];
+  ASSERT_EQ(::pipe(log), 0);
+  ::close(log[0]);  // nobody reads: every line logged meets a closed pipe
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, log[1], 2);
+  std::vector<std::string> args{TW_APP_BINARY, "--headless", "--frames", "30", "--data-dir", data.string()};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(log[1]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_FALSE(WIFSIGNALED(status)) << "ended by " << strsignal(WTERMSIG(status));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(fs::exists(data / "prefs.sqlite3"));
 }
 
 }  // namespace

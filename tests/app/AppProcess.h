@@ -41,7 +41,9 @@ class AppProcess {
     }
   };
 
-  AppProcess(const std::vector<std::string>& args, const Env& env, const std::filesystem::path& folder)
+  // `workingDir`: the folder the program starts in; the test's own when not given.
+  AppProcess(const std::vector<std::string>& args, const Env& env, const std::filesystem::path& folder,
+             const std::optional<std::filesystem::path>& workingDir = std::nullopt)
       : _out(folder / "stdout.txt"), _err(folder / "stderr.txt") {
     std::vector<std::string> variables;
     for (char** e = environ; *e; ++e) {
@@ -60,6 +62,7 @@ class AppProcess {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, _out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, _err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (workingDir) posix_spawn_file_actions_addchdir_np(&actions, workingDir->c_str());
     auto pointers = [](std::vector<std::string>& strings) {
       std::vector<char*> p;
       for (auto& s : strings) p.push_back(s.data());

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/TouchScript.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "support/EngineFixture.h"
+#include "support/Fifo.h"
+#include "support/TempDir.h"
 
 using Tunnelwick::App::TouchScript;
 
@@ -33,6 +37,31 @@ TEST(TouchScriptTest, AMalformedLineIsNamedAndNothingLoads) {
   std::string error;
   EXPECT_FALSE(TouchScript::Load("/nonexistent/touches", error));
   EXPECT_NE(error.find("/nonexistent/touches"), std::string::npos);
+}
+
+TEST(TouchScriptTest, OnlyARegularFileWithinTheSizeLimitIsRead) {
+  testing_support::TempDir dir;
+  ASSERT_TRUE(testing_support::MakeFifo(dir / "fifo"));
+  // Sparse: the limit is checked before anything is read.
+  std::ofstream(dir / "huge").close();
+  std::filesystem::resize_file(dir / "huge", TouchScript::kMaxBytes + 1);
+  struct Case {
+    const char* name;
+    std::filesystem::path file;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"Folder", dir.path(), "not a regular file (a folder)"},
+                        Case{"Fifo", dir / "fifo", "not a regular file (a FIFO)"},
+                        Case{"EndlessDevice", "/dev/zero", "not a regular file (a device)"},
+                        Case{"PastTheLimit", dir / "huge", "larger than the 16777216 bytes allowed"}}) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    std::optional<TouchScript> script;
+    EXPECT_TRUE(
+        testing_support::FinishesWithoutTheOtherEnd(c.file, [&] { script = TouchScript::Load(c.file, error); }));
+    EXPECT_FALSE(script);
+    EXPECT_EQ(error, "cannot read the touch script " + c.file.string() + ": " + c.reason);
+  }
 }
 
 class TouchScriptFeedTest : public testing_support::EngineFixture {

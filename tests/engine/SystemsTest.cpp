@@ -135,6 +135,11 @@ class CountingStore : public KeyValueStore {
   void DeleteKey(std::string_view) override {}
   void Checkpoint() override { ++*checkpoints; }
   int* checkpoints;
+
+ protected:
+  void BeginTransaction() override {}
+  void CommitTransaction() override {}
+  void RollbackTransaction() override {}
 };
 
 TEST(StoreCheckpointsTest, TheStoreIsCheckpointedAfterEachSceneLoadAndAtShutdown) {

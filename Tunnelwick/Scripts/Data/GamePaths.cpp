@@ -1,5 +1,8 @@
 #include "Tunnelwick/Scripts/Data/GamePaths.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "engine/assets/AssetRoot.h"
 #include "engine/platform/Paths.h"
 
@@ -12,7 +15,9 @@ std::filesystem::path GamePaths::AssetRoot(const std::optional<std::filesystem::
 std::filesystem::path GamePaths::SaveFolder(const std::optional<std::filesystem::path>& override) {
   if (override) return *override;
   if (auto fromEnvironment = engine::Paths::FromEnvironment(kDataVariable)) return *fromEnvironment;
-  return engine::Paths::UserDataFolder(kAppName);
+  if (auto user = engine::Paths::UserDataFolder(kAppName)) return *user;
+  throw std::runtime_error(std::string("no folder for the saves: HOME is unset or empty; set HOME, ") + kDataVariable +
+                           " or XDG_DATA_HOME, or pass --data-dir DIR");
 }
 
 std::filesystem::path GamePaths::PrefsFile(const std::optional<std::filesystem::path>& saveFolder) {

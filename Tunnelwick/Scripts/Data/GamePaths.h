@@ -6,7 +6,8 @@
 //                        source tree's `assets`. A folder named here must exist.
 //   TUNNELWICK_DATA_DIR  the save folder; otherwise $XDG_DATA_HOME/tunnelwick, otherwise
 //                        ~/.local/share/tunnelwick. It is created when first written.
-// An explicit argument (from the command line, say) wins over both.
+// An explicit argument (from the command line, say) wins over both. With none of them and no
+// HOME there is no save folder: SaveFolder refuses rather than save into the current folder.
 #include <filesystem>
 #include <optional>
 
@@ -22,6 +23,7 @@ class GamePaths {
 
   // Throws engine::DataError when no asset folder is found.
   static std::filesystem::path AssetRoot(const std::optional<std::filesystem::path>& override = std::nullopt);
+  // Throws std::runtime_error, with a one-line message naming the settings, when there is none.
   static std::filesystem::path SaveFolder(const std::optional<std::filesystem::path>& override = std::nullopt);
   // The saved keys: <save folder>/prefs.sqlite3.
   static std::filesystem::path PrefsFile(const std::optional<std::filesystem::path>& saveFolder = std::nullopt);

@@ -34,6 +34,8 @@ void WriteInt(const char* key, int value) { Store().SetInt(key, value); }
 
 }  // namespace
 
+PlayerDataHandler::Transaction::Transaction() : _scope(Store()) {}
+
 int PlayerDataHandler::Gold() { return ReadInt(kGold, 0); }
 
 void PlayerDataHandler::SetGold(int gold) {
@@ -57,6 +59,7 @@ engine::Vector2Int PlayerDataHandler::Progression() {
 }
 
 void PlayerDataHandler::SetProgression(engine::Vector2Int progression) {
+  Transaction save;
   WriteInt(kStage, progression.x);
   WriteInt(kWave, progression.y);
 }
@@ -93,6 +96,7 @@ bool PlayerDataHandler::TrySpendGold(int amount) {
 }
 
 void PlayerDataHandler::UpdateCheckpoint(bool isStageDone) {
+  Transaction save;
   engine::Vector2Int progression = Progression();
   if (isStageDone) {
     // Finishing the tutorial stage keeps the stage number: the first real stage is also stage 1.

@@ -19,7 +19,12 @@
 // Flags are written as 1 and 0 and any non-zero value reads as true. A saved value below what a
 // run can use (an older or damaged save) reads, with a warning, as the least usable one: stage and
 // wave 1, wave index -1, upgrade levels 0; the store is not rewritten by the read. Main thread only.
+//
+// The keys that one event writes (a passed end line, the end of a run, a purchase) are written
+// inside one Transaction, so that a process killed between them keeps the old values or the new
+// ones and never a mix the game cannot resume from.
 #include "engine/core/Vector2Int.h"
+#include "engine/storage/KeyValueStore.h"
 
 namespace Tunnelwick::Data {
 
@@ -39,6 +44,15 @@ class PlayerDataHandler {
   static constexpr const char* kIsFirstUpgradeTutorialDone = "IsFirstUpgradeTutorialDone";
 
   PlayerDataHandler() = delete;
+
+  // While one lives, the saved keys are written as one when the outermost ends (they nest).
+  class Transaction {
+   public:
+    Transaction();
+
+   private:
+    engine::KeyValueStore::Transaction _scope;
+  };
 
   static int Gold();
   // Writes, then shows the value read back on the main screen's gold counter (when there is one).

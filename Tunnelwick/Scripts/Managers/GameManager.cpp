@@ -190,6 +190,8 @@ void GameManager::CheckCheckpoint() {
   if (!colony) return;
   if (colony->Center().y > _currentWave->transform()->position().y + _currentWave->EndY) return;
 
+  // The progression, the difficulty, the next wave's index or the run's end: one save.
+  PlayerDataHandler::Transaction save;
   bool isStageDone = static_cast<int>(_currentWaves.size()) == SavedWave();
   PlayerDataHandler::UpdateCheckpoint(isStageDone);
   DifficultyHandler::IncreaseDifficulty(isStageDone);
@@ -226,6 +228,7 @@ void GameManager::BossDefeated() {
 void GameManager::EndGame(bool isWin) {
   if (_gameState == State::End) return;
   _gameState = State::End;
+  PlayerDataHandler::Transaction save;
   if (auto* stick = Stick()) stick->Lock();
   if (UIManager* ui = UIManager::Instance()) ui->ShowEndGame(isWin);
   DifficultyHandler::CheckLoseAdjustment(isWin);

@@ -88,6 +88,8 @@ int UpgradeButton::GetCost() const {
 }
 
 void UpgradeButton::TryUpgrade() {
+  // The gold paid and the level bought are kept together or not at all.
+  PlayerDataHandler::Transaction save;
   std::optional<TuningData::UpgradeData> next = Next();
   if (next && PlayerDataHandler::TrySpendGold(next->Cost)) {
     SetLevel(Data::SaturatingMath::Add(Level(), 1));

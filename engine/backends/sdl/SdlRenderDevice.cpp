@@ -3,10 +3,16 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -21,6 +27,74 @@ namespace {
 
 constexpr Color kMissingTexture{1.0f, 0.0f, 1.0f, 1.0f};
 constexpr int kReferencePoints = 100;  // the size the font's line height is measured at
+
+// The PNG is encoded into memory first: SDL_image does not report a failed flush or close of the
+// file it writes, and a full disk would leave a cut-off picture behind a reported success.
+bool EncodePng(SDL_Surface* surface, std::vector<unsigned char>& png, std::string& error) {
+  SDL_RWops* out = SDL_AllocRW();
+  if (!out) {
+    error = SDL_GetError();
+    return false;
+  }
+  out->type = SDL_RWOPS_UNKNOWN;
+  out->hidden.unknown.data1 = &png;
+  out->size = [](SDL_RWops* rw) -> Sint64 {
+    return static_cast<Sint64>(static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1)->size());
+  };
+  out->seek = [](SDL_RWops* rw, Sint64 offset, int whence) -> Sint64 {
+    // Telling only: the encoder appends.
+    if (offset == 0 && whence != RW_SEEK_SET) return rw->size(rw);
+    return SDL_SetError("a screenshot in memory cannot seek");
+  };
+  out->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  out->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+    auto* bytes = static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1);
+    const auto* from = static_cast<const unsigned char*>(data);
+    bytes->insert(bytes->end(), from, from + size * count);
+    return count;
+  };
+  out->close = [](SDL_RWops* rw) -> int {
+    SDL_FreeRW(rw);
+    return 0;
+  };
+  bool ok = IMG_SavePNG_RW(surface, out, 1) == 0;
+  if (!ok) error = IMG_GetError();
+  return ok;
+}
+
+// Every byte written and the file closed, or false with the system's reason. A regular file (or
+// a new one) is written beside itself and renamed into place, so that a failed write leaves
+// neither a cut-off file nor a lost older one; anything else (a device, a pipe) is written as it is.
+bool WriteWhole(const std::filesystem::path& file, const std::vector<unsigned char>& bytes, std::string& error) {
+  struct stat info {};
+  bool special = ::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+  std::filesystem::path target = file;
+  if (!special) target += ".partial-" + std::to_string(::getpid());
+  int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  std::size_t done = 0;
+  int failure = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      failure = n < 0 ? errno : ENOSPC;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0 && failure == 0) failure = errno;
+  if (failure == 0 && !special && std::rename(target.c_str(), file.c_str()) != 0) failure = errno;
+  if (failure != 0) {
+    if (!special) ::unlink(target.c_str());
+    error = std::strerror(failure);
+    return false;
+  }
+  return true;
+}
 
 Uint8 Channel(float v) {
   if (!(v > 0.0f)) return 0;  // also NaN
@@ -541,13 +615,13 @@ bool SdlRenderDevice::SaveScreenshot(const std::filesystem::path& file) {
     Log::Error("No screenshot written to " + file.string() + ": " + SDL_GetError());
     return false;
   }
+  std::string error;
+  std::vector<unsigned char> png;
   bool ok = SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
-  if (!ok) Log::Error("No screenshot written to " + file.string() + ": " + SDL_GetError());
-  if (ok && IMG_SavePNG(surface, file.string().c_str()) != 0) {
-    Log::Error("No screenshot written to " + file.string() + ": " + IMG_GetError());
-    ok = false;
-  }
+  if (!ok) error = SDL_GetError();
+  ok = ok && EncodePng(surface, png, error) && WriteWhole(file, png, error);
   SDL_FreeSurface(surface);
+  if (!ok) Log::Error("No screenshot written to " + file.string() + ": " + error);
   return ok;
 }
 

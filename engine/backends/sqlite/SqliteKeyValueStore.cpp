@@ -256,8 +256,36 @@ void SqliteKeyValueStore::DeleteKey(std::string_view key) {
   sqlite3_reset(_delete);
 }
 
+bool SqliteKeyValueStore::Execute(const char* sql, const char* what) {
+  if (!_db) return false;
+  if (sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  Report(what);
+  return false;
+}
+
+void SqliteKeyValueStore::BeginTransaction() {
+  // IMMEDIATE: a deferred transaction that reads first could find another writer ahead of it
+  // when it comes to write, and SQLite fails that at once instead of waiting.
+  _transactionOpen = Execute("BEGIN IMMEDIATE", "starting a transaction");
+}
+
+void SqliteKeyValueStore::CommitTransaction() {
+  if (!_transactionOpen) return;
+  _transactionOpen = false;
+  if (Execute("COMMIT", "a commit")) return;
+  // Still open after a failed commit: undone, so that later writes are not held in it.
+  if (!sqlite3_get_autocommit(_db)) Execute("ROLLBACK", "undoing a failed commit");
+}
+
+void SqliteKeyValueStore::RollbackTransaction() {
+  if (!_transactionOpen) return;
+  _transactionOpen = false;
+  Execute("ROLLBACK", "undoing a transaction");
+}
+
 void SqliteKeyValueStore::Checkpoint() {
-  if (!_db || _file.empty()) return;
+  // A checkpoint inside a transaction could not fold in the writes it holds.
+  if (!_db || _file.empty() || _transactionOpen) return;
   // A passive checkpoint would leave the journal file at its full size.
   int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   // Busy is no fault: another connection is checkpointing (SQLite does not wait for that), or a

@@ -7,7 +7,8 @@
 // frame. The journal is folded into the file and truncated when the store opens (a killed run
 // leaves one behind), at Checkpoint() and when it closes. A connection that finds the file locked
 // by another (a second instance of the game) waits for it instead of failing. Keys and values
-// always travel as bound parameters.
+// always travel as bound parameters. A transaction takes the write lock when it begins (waiting for
+// another instance like any write), so its reads and writes never meet a lock half-way.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -54,12 +55,18 @@ class SqliteKeyValueStore final : public KeyValueStore {
   void DeleteKey(std::string_view key) override;
   void Checkpoint() override;
 
+ protected:
+  void BeginTransaction() override;
+  void CommitTransaction() override;
+  void RollbackTransaction() override;
+
  private:
   SqliteKeyValueStore() = default;
   enum class SetupResult { Ready, Unreadable, Failed };
   SetupResult Setup(const std::string& location, std::chrono::milliseconds lockWait);
   void Close();
   void Report(const char* what) const;  // logs a failed statement, a bounded number of times
+  bool Execute(const char* sql, const char* what);
 
   sqlite3* _db = nullptr;
   sqlite3_stmt* _get = nullptr;
@@ -67,6 +74,7 @@ class SqliteKeyValueStore final : public KeyValueStore {
   sqlite3_stmt* _delete = nullptr;
   std::filesystem::path _file;
   mutable int _errorsReported = 0;
+  bool _transactionOpen = false;  // BEGIN succeeded and neither COMMIT nor ROLLBACK has run
 };
 
 }  // namespace engine

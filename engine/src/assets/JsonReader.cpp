@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
+#include <optional>
+#include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/platform/RegularFile.h"
 
 namespace engine {
 namespace {
@@ -84,11 +86,10 @@ JsonReader::JsonReader(std::shared_ptr<const Document> document, const nlohmann:
     : _document(std::move(document)), _node(node), _field(std::move(field)) {}
 
 JsonReader JsonReader::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw DataError(file, "", "the file is missing or cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), file);
+  std::string error;
+  std::optional<std::string> text = RegularFile::Read(file, error);
+  if (!text) throw DataError(file, "", "the file is missing or cannot be read: " + error);
+  return Parse(*text, file);
 }
 
 JsonReader JsonReader::Parse(std::string_view text, const std::filesystem::path& name) {

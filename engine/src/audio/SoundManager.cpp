@@ -115,12 +115,14 @@ void SoundManager::PlayTrack(SoundTrack track, float volume) {
 }
 
 void SoundManager::SaveTrack(SoundTrack track) {
+  KeyValueStore::Transaction save(_settings);
   const TrackState& s = State(track);
   _settings.SetInt(Key(track, "Muted"), s.muted ? 1 : 0);
   _settings.SetFloat(Key(track, "Volume"), s.volume);
 }
 
 void SoundManager::SaveSettings() {
+  KeyValueStore::Transaction save(_settings);
   for (SoundTrack track : kTracks) SaveTrack(track);
 }
 

@@ -18,11 +18,11 @@ std::optional<std::filesystem::path> FromEnvironment(const char* variable) {
   return std::filesystem::path(value);
 }
 
-std::filesystem::path UserDataFolder(std::string_view appName) {
+std::optional<std::filesystem::path> UserDataFolder(std::string_view appName) {
   // The XDG rule ignores a relative value.
   if (auto xdg = FromEnvironment("XDG_DATA_HOME"); xdg && xdg->is_absolute()) return *xdg / appName;
   if (auto home = FromEnvironment("HOME")) return *home / ".local" / "share" / appName;
-  return std::filesystem::path(appName);
+  return std::nullopt;
 }
 
 }  // namespace engine::Paths

@@ -3,10 +3,10 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/platform/RegularFile.h"
 
 namespace engine {
 namespace {
@@ -69,12 +69,10 @@ void EventJournal::Append(std::string_view sdk, std::string_view event, std::ini
 
   std::error_code ec;
   if (_file.has_parent_path()) std::filesystem::create_directories(_file.parent_path(), ec);
-  std::ofstream out(_file, std::ios::app | std::ios::binary);
-  out << line;
-  out.flush();
-  if (!out && !_failureReported) {
+  std::string error;
+  if (!RegularFile::Append(_file, line, error) && !_failureReported) {
     _failureReported = true;
-    Log::Warning("Could not write the SDK event journal " + _file.string());
+    Log::Warning("Could not write the SDK event journal " + _file.string() + ": " + error);
   }
 }
 

@@ -171,7 +171,9 @@ inline std::shared_ptr<UpgradeBranch> Branch(std::vector<float> values) {
 
 class RunFixture : public testing_support::TunnelwickFixture {
  protected:
-  RunFixture() {
+  RunFixture() : RunFixture(engine::SqliteKeyValueStore::OpenInMemory()) {}
+  // The saved keys in a store of the test's choosing, a file say.
+  explicit RunFixture(std::unique_ptr<engine::KeyValueStore> store) : TunnelwickFixture(std::move(store)) {
     engine().Install(std::make_unique<engine::Display>(engine::Vector2Int{1080, 1920}));
     engine().Install(std::make_unique<engine::InputSystem>());
     engine().Install(std::make_unique<engine::EventSystem>());

@@ -15,6 +15,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFixture.h"
 #include "support/HeadlessServices.h"
+#include "support/KilledWrites.h"
+#include "support/TempDir.h"
 #include "tests/Quillmere/QMHelpers/ScopedDecimalSeparator.h"
 
 using namespace engine;
@@ -55,7 +57,9 @@ class UpgradeButtonTest : public testing_support::UIFixture {
  protected:
   static constexpr int kUpgradeSoundId = 12;
 
-  UpgradeButtonTest() {
+  // A store of the test's choosing (a file), in memory by default.
+  explicit UpgradeButtonTest(std::unique_ptr<KeyValueStore> store = SqliteKeyValueStore::OpenInMemory())
+      : services(std::move(store)) {
     config = GameObject::Create("config")->AddComponent<ConfigManager>();
     // Ant count: 50 and 120 inside the table, then +100 gold and +0.5 per level.
     config->SetAntCountUpgrades(Branch({{0, 0}, {50, 1}, {120, 2}}, {100, 0.5f}));
@@ -289,6 +293,47 @@ TEST_F(UpgradeButtonTest, APurchaseMakesEveryEntryRecheckAgainstTheReducedGold) 
   EXPECT_EQ(PlayerDataHandler::Gold(), 10);
   EXPECT_FALSE(antCount->Button()->interactable());   // 120 now
   EXPECT_FALSE(production->Button()->interactable());  // 30 > 10
+}
+
+// The shop in a child process, on a store in a file.
+class ChildShop : public UpgradeButtonTest {
+ public:
+  explicit ChildShop(const std::filesystem::path& file) : UpgradeButtonTest(SqliteKeyValueStore::Open(file)) {}
+  void TestBody() override {}
+  using UpgradeButtonTest::Frame;
+  using UpgradeButtonTest::log;
+  using UpgradeButtonTest::MakeEntry;
+};
+
+TEST(UpgradeButtonKilledTest, APurchaseKilledAtAnyWriteKeepsTheGoldAndTheLevelTogether) {
+  testing_support::TempDir dir;
+  using Saved = std::pair<int, int>;  // gold, ant-count level
+  const Saved before{120, 1}, after{0, 2};
+  int killed = 0;
+  for (int n = 1; n <= 50; ++n) {
+    std::filesystem::path file = dir / ("prefs-" + std::to_string(n) + ".sqlite3");
+    testing_support::KilledChild end = testing_support::RunKilledAtWrite(n, [&](const std::function<void()>& arm) {
+      ChildShop shop(file);
+      PlayerDataHandler::SetAntCountLevel(before.second);
+      PlayerDataHandler::SetGold(before.first);
+      UpgradeButton* entry = shop.MakeEntry(Type::AntCount);
+      shop.Frame();
+      arm();
+      entry->Button()->onClick.Invoke();
+      return shop.log.Count(LogLevel::Error) == 0 ? 0 : 6;
+    });
+    auto store = SqliteKeyValueStore::Open(file);
+    Saved saved{store->GetInt(PlayerDataHandler::kGold, -1), store->GetInt(PlayerDataHandler::kAntCountLevel, -1)};
+    if (!end.killed) {
+      ASSERT_EQ(end.exitCode, 0);
+      EXPECT_EQ(saved, after);
+      break;
+    }
+    ++killed;
+    EXPECT_TRUE(saved == before || saved == after)
+        << "killed at write " << n << ": gold " << saved.first << ", level " << saved.second;
+  }
+  EXPECT_GE(killed, 1);
 }
 
 }  // namespace

@@ -9,7 +9,11 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdint>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -314,6 +318,56 @@ TEST_F(SdlRenderDeviceTest, AScreenshotBeforeAnyFrameOrIntoAMissingFolderFails) 
     testing_support::ExpectErrors expected("No screenshot written to");
     EXPECT_FALSE(device->SaveScreenshot(shots / "no-such-folder" / "shot.png"));
   }
+}
+
+// A full disk, as a limit on the size of the files this process writes.
+class ScopedFileSizeLimit {
+ public:
+  explicit ScopedFileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &_previous);
+    _handler = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of killing
+    rlimit limit = _previous;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~ScopedFileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &_previous);
+    std::signal(SIGXFSZ, _handler);
+  }
+
+ private:
+  rlimit _previous{};
+  void (*_handler)(int) = nullptr;
+};
+
+TEST_F(SdlRenderDeviceTest, AScreenshotThatCannotBeWrittenWholeFailsAndKeepsTheOlderOne) {
+  AddSprite({0, 0}, QuadSprite({0, 0, 2, 2}, 2));
+  Frame();
+  std::filesystem::path file = shots / "frame.png";
+  ASSERT_TRUE(device->SaveScreenshot(file));
+  std::uintmax_t whole = std::filesystem::file_size(file);
+  std::ofstream(file) << "the older screenshot";
+  {
+    ScopedFileSizeLimit full(whole / 2);
+    testing_support::ExpectErrors expected("No screenshot written to " + file.string() + ": File too large");
+    EXPECT_FALSE(device->SaveScreenshot(file));
+  }
+  std::ifstream older(file);
+  std::string text;
+  std::getline(older, text);
+  EXPECT_EQ(text, "the older screenshot");
+  std::vector<std::filesystem::path> left;
+  for (const auto& entry : std::filesystem::directory_iterator(shots.path())) left.push_back(entry.path().filename());
+  EXPECT_EQ(left, std::vector<std::filesystem::path>{"frame.png"}) << "a partial file was left behind";
+
+  EXPECT_TRUE(device->SaveScreenshot(file));
+  EXPECT_TRUE(Picture(file).loaded());
+}
+
+TEST_F(SdlRenderDeviceTest, AScreenshotIntoAFullDeviceFails) {
+  Frame();
+  testing_support::ExpectErrors expected("No screenshot written to /dev/full: No space left on device");
+  EXPECT_FALSE(device->SaveScreenshot("/dev/full"));
 }
 
 }  // namespace

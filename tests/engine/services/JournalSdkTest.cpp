@@ -7,6 +7,7 @@
 #include "engine/timing/Time.h"
 #include "engine/sdk/JournalPublisherSdk.h"
 #include "support/EngineFixture.h"
+#include "support/Fifo.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -94,6 +95,34 @@ TEST_F(JournalSdkTest, EveryNotificationIsOneJsonLineBesideTheSaves) {
   EXPECT_EQ(lines[4]["text"], "");
   EXPECT_EQ(lines[6]["level"], 4);
   EXPECT_TRUE(lines[0]["time"].get<std::string>().ends_with("Z"));
+}
+
+TEST(EventJournalTest, AnythingButARegularFileUnderItsNameIsReportedOnceAndNeverBlocks) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"Fifo", [](const std::filesystem::path& f) { ASSERT_TRUE(testing_support::MakeFifo(f)); },
+       "not a regular file (a FIFO)"},
+      {"Folder", [](const std::filesystem::path& f) { std::filesystem::create_directories(f); },
+       "not a regular file (a folder)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    auto file = dir / "events.jsonl";
+    c.make(file);
+    EventJournal journal(file);
+    testing_support::LogCapture log;
+    EXPECT_TRUE(testing_support::FinishesWithoutTheOtherEnd(file, [&] {
+      journal.Append("publisher", "initialize");
+      journal.Append("publisher", "levelStarted");
+    }));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, file.string() + ": " + c.reason));
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/assets/JsonReader.h"
+#include "support/Fifo.h"
 #include "support/TempDir.h"
 
 using engine::DataError;
@@ -157,6 +158,20 @@ TEST(JsonReaderTest, AMissingOrMalformedFileIsNamed) {
   DataError malformed = ErrorOf([&] { JsonReader::Load(dir / "Bad.json"); });
   EXPECT_EQ(malformed.file(), dir / "Bad.json");
   EXPECT_NE(std::string(malformed.what()).find("not valid JSON"), std::string::npos);
+}
+
+TEST(JsonReaderTest, AFifoOrAFolderUnderADataFilesNameIsNamedWithoutBlocking) {
+  TempDir dir;
+  ASSERT_TRUE(testing_support::MakeFifo(dir / "Fifo.json"));
+  std::filesystem::create_directories(dir / "Folder.json");
+  for (const char* name : {"Fifo.json", "Folder.json"}) {
+    SCOPED_TRACE(name);
+    std::string what;
+    EXPECT_TRUE(testing_support::FinishesWithoutTheOtherEnd(dir / name, [&] {
+      what = ErrorOf([&] { JsonReader::Load(dir / name); }).what();
+    }));
+    EXPECT_NE(what.find("not a regular file"), std::string::npos) << what;
+  }
 }
 
 }  // namespace

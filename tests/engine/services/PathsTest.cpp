@@ -29,6 +29,21 @@ TEST(PathsTest, UserDataFolderFollowsTheXdgRule) {
   }
 }
 
+TEST(PathsTest, WithoutAHomeThereIsNoUserDataFolder) {
+  struct Case {
+    const char* name;
+    const char* xdg;
+    const char* home;
+  };
+  for (const Case& c : {Case{"HomeUnset", nullptr, nullptr}, Case{"HomeEmpty", nullptr, ""},
+                        Case{"HomeEmptyAndXdgRelative", "relative/ignored", ""}}) {
+    SCOPED_TRACE(c.name);
+    ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+    ScopedEnv home("HOME", c.home);
+    EXPECT_EQ(Paths::UserDataFolder("tunnelwick"), std::nullopt);
+  }
+}
+
 TEST(AssetRootTest, AnOverrideMustExist) {
   TempDir dir;
   EXPECT_EQ(AssetRoot::Find(dir.path()), dir.path());

@@ -8,12 +8,14 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <stdexcept>
 #include <thread>
 
 #include <sqlite3.h>
 
 #include "engine/backends/sqlite/SqliteKeyValueStore.h"
 #include "support/EngineFixture.h"
+#include "support/KilledWrites.h"
 #include "support/TempDir.h"
 
 using engine::LogLevel;
@@ -388,6 +390,121 @@ TEST(SqliteKeyValueStoreTest, AJournalAReaderKeptFromTruncatingShrinksAtTheNextW
 
   EXPECT_LE(JournalBytes(file), SqliteKeyValueStore::kJournalSizeLimit);
   EXPECT_EQ(store->GetInt(Key(0, 999), -1), 999);
+}
+
+// ---- Transactions ----------------------------------------------------------------------------
+
+using Transaction = engine::KeyValueStore::Transaction;
+
+TEST(SqliteKeyValueStoreTest, ATransactionsWritesAreReadInsideItAndReachOtherConnectionsTogetherAtItsEnd) {
+  TempDir dir;
+  auto file = dir / "prefs.sqlite3";
+  auto store = SqliteKeyValueStore::Open(file);
+  store->SetInt("Stage", 1);
+  auto other = SqliteKeyValueStore::Open(file);
+  {
+    Transaction save(*store);
+    EXPECT_TRUE(store->inTransaction());
+    store->SetInt("Stage", 2);
+    store->SetFloat("Difficulty", 1.3f);
+    EXPECT_EQ(store->GetInt("Stage", 0), 2);
+    EXPECT_FLOAT_EQ(store->GetFloat("Difficulty", 0.0f), 1.3f);
+    EXPECT_EQ(other->GetInt("Stage", 0), 1);
+    EXPECT_FALSE(other->HasKey("Difficulty"));
+  }
+  EXPECT_FALSE(store->inTransaction());
+  EXPECT_EQ(other->GetInt("Stage", 0), 2);
+  EXPECT_FLOAT_EQ(other->GetFloat("Difficulty", 0.0f), 1.3f);
+}
+
+TEST(SqliteKeyValueStoreTest, AnInnerTransactionJoinsTheOutermostWhichCommitsAtItsEnd) {
+  TempDir dir;
+  auto file = dir / "prefs.sqlite3";
+  auto store = SqliteKeyValueStore::Open(file);
+  auto other = SqliteKeyValueStore::Open(file);
+  {
+    Transaction outer(*store);
+    {
+      Transaction inner(*store);
+      store->SetInt("Wave", 2);
+    }
+    EXPECT_TRUE(store->inTransaction());
+    EXPECT_FALSE(other->HasKey("Wave")) << "the inner scope committed on its own";
+    store->SetInt("WaveIndex", 1);
+  }
+  EXPECT_EQ(other->GetInt("Wave", 0), 2);
+  EXPECT_EQ(other->GetInt("WaveIndex", 0), 1);
+}
+
+TEST(SqliteKeyValueStoreTest, AnExceptionThroughAnyScopeUndoesTheWholeTransactionInAFileAndInMemory) {
+  TempDir dir;
+  for (bool inMemory : {false, true}) {
+    SCOPED_TRACE(inMemory ? "in memory" : "in a file");
+    auto store = inMemory ? SqliteKeyValueStore::OpenInMemory() : SqliteKeyValueStore::Open(dir / "prefs.sqlite3");
+    store->SetInt("Gold", 120);
+    try {
+      Transaction outer(*store);
+      store->SetInt("Gold", 0);
+      try {
+        Transaction inner(*store);
+        store->SetInt("AntCountLevel", 2);
+        throw std::runtime_error("the purchase failed half-way");
+      } catch (const std::runtime_error&) {
+      }
+      store->SetInt("LoseCounter", 1);
+    } catch (...) {
+      ADD_FAILURE() << "the outer scope threw";
+    }
+    EXPECT_EQ(store->GetInt("Gold", -1), 120);
+    EXPECT_FALSE(store->HasKey("AntCountLevel"));
+    EXPECT_FALSE(store->HasKey("LoseCounter"));
+    // The store goes on writing one value at a time.
+    store->SetInt("Gold", 5);
+    EXPECT_EQ(store->GetInt("Gold", -1), 5);
+  }
+}
+
+TEST(SqliteKeyValueStoreTest, ACheckpointInsideATransactionWaitsForItsEnd) {
+  TempDir dir;
+  auto file = dir / "prefs.sqlite3";
+  auto store = SqliteKeyValueStore::Open(file);
+  {
+    Transaction save(*store);
+    for (int i = 0; i < 100; ++i) store->SetInt(Key(0, i), i);
+    store->Checkpoint();
+  }
+  EXPECT_GT(JournalBytes(file), 0u);
+  store->Checkpoint();
+  EXPECT_EQ(JournalBytes(file), 0u);
+  EXPECT_EQ(SqliteKeyValueStore::Open(file)->GetInt(Key(0, 99), -1), 99);
+}
+
+TEST(SqliteKeyValueStoreTest, AProcessKilledAtAnyWriteOfATransactionKeepsEveryValueOrNone) {
+  TempDir dir;
+  constexpr int kKeys = 300;  // more than a page's worth, so the commit writes several frames
+  int killed = 0;
+  for (int n = 1; n <= 100; ++n) {
+    auto file = dir / ("prefs-" + std::to_string(n) + ".sqlite3");
+    testing_support::KilledChild end = testing_support::RunKilledAtWrite(n, [&](const std::function<void()>& arm) {
+      auto* store = SqliteKeyValueStore::Open(file).release();  // never closed: the process dies
+      for (int i = 0; i < kKeys; ++i) store->SetInt(Key(0, i), 0);
+      arm();
+      Transaction save(*store);
+      for (int i = 0; i < kKeys; ++i) store->SetInt(Key(0, i), 1);
+      return 0;
+    });
+    auto store = SqliteKeyValueStore::Open(file);
+    int ones = 0;
+    for (int i = 0; i < kKeys; ++i) ones += store->GetInt(Key(0, i), -1);
+    if (!end.killed) {
+      ASSERT_EQ(end.exitCode, 0);
+      EXPECT_EQ(ones, kKeys);
+      break;
+    }
+    ++killed;
+    EXPECT_TRUE(ones == 0 || ones == kKeys) << "killed at write " << n << ": " << ones << " of " << kKeys << " written";
+  }
+  EXPECT_GT(killed, 2);
 }
 
 }  // namespace

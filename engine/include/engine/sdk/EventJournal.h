@@ -1,7 +1,8 @@
 #pragma once
 // An append-only file of JSON lines, one per notification, so that a developer can see what a
 // real SDK would have received. Each line is written and flushed at once. A file that cannot be
-// written is reported once and the program goes on.
+// written is reported once and the program goes on; so is anything but a regular file under its
+// name (a FIFO there would block the program in its open).
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
