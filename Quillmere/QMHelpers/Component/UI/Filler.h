@@ -32,7 +32,7 @@ class Filler : public engine::Behaviour {
 
  private:
   void Setup();
-  // The inspector's buttons.
+  // Buttons for a scene editor's inspector; nothing in the program calls them.
   void Empty() { Set(0.0f); }
   void Full() { Set(1.0f); }
   void RandomValue();
