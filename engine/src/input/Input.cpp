@@ -24,6 +24,7 @@ Touch Input::GetTouch(int index) {
 
 const std::vector<Touch>& Input::touches() { return Current().touches(); }
 Vector2 Input::mousePosition() { return Current().mousePosition(); }
+Vector2 Input::pointerPosition() { return Current().pointerPosition(); }
 bool Input::GetMouseButton(int button) { return button == 0 && Current().mouseButton(); }
 bool Input::IsPointerOverUI(int pointerId) { return Current().IsPointerOverUI(pointerId); }
 

@@ -58,6 +58,11 @@ Vector3 Camera::ViewportToScreenPoint(Vector3 viewport) const {
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
 
+Vector3 Camera::ScreenToWorldPointAtDepth(Vector2 screen, float depth) const {
+  Vector3 p = ScreenToWorldPoint({screen.x, screen.y, 0.0f});
+  return {p.x, p.y, transform()->position().z + depth};
+}
+
 Rect Camera::VisibleWorldRect() const {
   Vector3 c = transform()->position();
   float hw = HalfWidth();

@@ -26,6 +26,8 @@ Canvas::~Canvas() {
   if (_eventSystem) _eventSystem->Unregister(this);
 }
 
+void Canvas::Awake() { UpdateLayout(); }
+
 void Canvas::OnEnable() {
   Engine& e = gameObject()->engine();
   Renderer::Join(this);

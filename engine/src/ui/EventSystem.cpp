@@ -1,14 +1,19 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <string>
 
 #include "core/LogException.h"
 #include "engine/Engine.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/scene/Scene.h"
+#include "scene/SceneRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 
@@ -62,6 +67,39 @@ void HitIn(GameObject* go, Vector3 world, GameObject*& hit) {
   for (auto& child : go->children()) HitIn(child.get(), world, hit);
 }
 
+// Whether a world object is under `world`: on its enabled colliders where it has any, otherwise on
+// its drawn sprites' bounds.
+bool WorldHit(GameObject* go, Vector3 world) {
+  bool hasCollider = false;
+  for (Collider2D* c : go->GetComponents<Collider2D>()) {
+    if (!Callable(c)) continue;
+    hasCollider = true;
+    Vector3 s = go->transform()->lossyScale();
+    if (s.x == 0.0f || s.y == 0.0f) continue;
+    Vector3 local = go->transform()->InverseTransformPoint(world);
+    detail::ColliderShape shape = c->LocalShape();
+    if (std::abs(local.x - shape.center.x) <= shape.size.x * 0.5f && std::abs(local.y - shape.center.y) <= shape.size.y * 0.5f)
+      return true;
+  }
+  if (hasCollider) return false;
+  for (SpriteRenderer* r : go->GetComponents<SpriteRenderer>())
+    if (Callable(r) && r->sprite() && r->bounds().Contains({world.x, world.y})) return true;
+  return false;
+}
+
+// Pre-order walk of the world objects; UI elements (and what lies below them) are not searched.
+void WorldHitIn(GameObject* go, Vector3 world, float cameraZ, GameObject*& best, float& bestDepth) {
+  if (!go->activeInHierarchy() || go->IsMarkedForDestroy() || dynamic_cast<RectTransform*>(go->transform())) return;
+  if (WorldHit(go, world)) {
+    float depth = std::abs(go->transform()->position().z - cameraZ);
+    if (GameObject* handler = FindHandler<DragHandler>(go); handler && (!best || depth <= bestDepth)) {
+      best = handler;
+      bestDepth = depth;
+    }
+  }
+  for (auto& child : go->children()) WorldHitIn(child.get(), world, cameraZ, best, bestDepth);
+}
+
 }  // namespace
 
 EventSystem::~EventSystem() {
@@ -107,6 +145,21 @@ GameObject* EventSystem::Raycast(Vector2 screenPosition) const {
     if (hit) return hit;
   }
   return nullptr;
+}
+
+GameObject* EventSystem::WorldDragTarget(Vector3 world) const {
+  const Camera* camera = Camera::main();
+  if (!camera) return nullptr;
+  float cameraZ = camera->transform()->position().z;
+  GameObject* best = nullptr;
+  float bestDepth = 0.0f;
+  detail::SceneRegistry& scenes = engine().scenes();
+  std::vector<Scene*> searched;
+  for (int i = 0; i < scenes.sceneCount(); ++i) searched.push_back(&scenes.GetSceneAt(i));
+  if (Scene* persistent = scenes.persistentScene()) searched.push_back(persistent);
+  for (Scene* scene : searched)
+    for (GameObject* root : scene->GetRootGameObjects()) WorldHitIn(root, world, cameraZ, best, bestDepth);
+  return best;
 }
 
 bool EventSystem::IsPointerOverUI(int pointerId) const {
@@ -180,7 +233,7 @@ void EventSystem::Press(PointerEventData& d) {
   d.dragging = false;
   d.eligibleForClick = true;
   d.pointerPress = nullptr;
-  d.pointerDrag = FindHandler<DragHandler>(hit);
+  d.pointerDrag = hit ? FindHandler<DragHandler>(hit) : WorldDragTarget(d.worldPosition);
   GameObject* pressed = FindHandler<PointerDownHandler>(hit);
   if (pressed) {
     d.pointerPress = pressed;

@@ -12,6 +12,9 @@ class Input {
   static Touch GetTouch(int index);  // 0 <= index < touchCount()
   static const std::vector<Touch>& touches();
   static Vector2 mousePosition();  // pixels, y up
+  // Where the pointer is, pixels with y up: the first touch's position while a finger is down
+  // (on a phone the mouse position follows it), the mouse's otherwise.
+  static Vector2 pointerPosition();
   // button 0 is the left button.
   static bool GetMouseButton(int button);
   // Whether the pointer of a finger id is over a UI element (the UI toolkit's answer).

@@ -34,6 +34,8 @@ class InputSystem final : public EngineSystem {
 
   const std::vector<Touch>& touches() const { return _touches; }
   Vector2 mousePosition() const { return _mousePosition; }
+  // The first touch's position while a finger is down, the mouse's otherwise.
+  Vector2 pointerPosition() const { return _touches.empty() ? _mousePosition : _touches.front().position; }
   bool mouseButton() const { return _mouseDown; }
 
   // Whether the pointer of `pointerId` (a finger id) is over a UI element; the UI toolkit

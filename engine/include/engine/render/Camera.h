@@ -1,5 +1,5 @@
 #pragma once
-// An orthographic camera: it looks along -z at its object's position, shows orthographicSize
+// An orthographic camera: it looks toward +z from its object's position, shows orthographicSize
 // world units above and below its centre, and as much across as the screen's aspect allows.
 //
 // Spaces: world (units, y up); viewport (0..1 across the view, 0.5 at its centre); screen (pixels
@@ -34,6 +34,9 @@ class Camera final : public Behaviour {
   Vector3 WorldToScreenPoint(Vector3 world) const;
   Vector3 ScreenToWorldPoint(Vector3 screen) const;
   Vector3 ScreenToViewportPoint(Vector3 screen) const;
+  // A screen point (pixels) `depth` world units in front of the camera: its z is the camera's z
+  // plus the depth, so a camera at z -10 meets the plane z 0 at depth 10.
+  Vector3 ScreenToWorldPointAtDepth(Vector2 screen, float depth) const;
   Vector3 ViewportToScreenPoint(Vector3 viewport) const;
 
   // The world rectangle the camera shows now.

@@ -9,7 +9,9 @@
 // default, makes a reference pixel a fixed share of the camera's fixed visible height.
 //
 // UpdateLayout places the root on the camera and every element under it in its parent's
-// rectangle; the EventSystem does it before it hit-tests and the Renderer before it draws.
+// rectangle; the canvas does it in its creation step, which runs before those of the objects below
+// it, so their rectangles have their sizes there; the EventSystem does it again before it
+// hit-tests and the Renderer before it draws.
 // The canvas belongs on a top-level object made with GameObject::CreateUI. A canvas below another
 // one (a pop-up template cloned into the screen) is part of that one's tree: it neither moves nor
 // scales its object and is drawn and hit in the outer canvas's hierarchy order. It registers with
@@ -55,6 +57,7 @@ class Canvas final : public Behaviour {
   void UpdateLayout();
 
  protected:
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
 

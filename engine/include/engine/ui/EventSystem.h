@@ -9,6 +9,12 @@
 // a later canvas above an earlier one). A graphic with no handler above it (a full-screen blocker)
 // takes the hit and swallows it.
 //
+// Drags reach world objects too: a finger that goes down on no UI element hands its drags to the
+// world object under it that has a drag handler (on itself or a parent), hit on its enabled
+// colliders, or on its drawn sprite's bounds where it has no collider, through the main camera; of
+// several, the one nearest the camera along z, then the later in hierarchy order. World objects
+// get drags only: no press, click or "pointer over UI".
+//
 // It answers the InputSystem's "pointer over UI" question: whether a finger's hit in this frame is
 // a UI element (false for a finger that is not down). Without an InputSystem it only lays out.
 #include <cstdint>
@@ -59,6 +65,8 @@ class EventSystem final : public EngineSystem {
   void Move(PointerEventData& data);
   void Release(PointerEventData& data, bool canceled);
   std::vector<Canvas*> SortedCanvases() const;
+  // The object that takes the drags of a finger down at `world` on no UI element, or nullptr.
+  GameObject* WorldDragTarget(Vector3 world) const;
   void InstallPointerOverUI();
 
   std::vector<Canvas*> _canvases;
