@@ -87,15 +87,15 @@ void ConfigManager::LoadSounds(const engine::JsonReader& values, const std::file
   };
   for (const Sound& s : sounds) {
     *s.clip = ReadClip(values[s.clipField], assetRoot);
-    *s.id = values[s.idField].Int();
+    *s.id = values[s.idField].Int(0, kMaxSoundId);
   }
   engine::JsonReader mines = values["mineSounds"];
-  std::size_t count = mines.Size();
+  std::size_t count = mines.Size(kMaxMineSounds);
   // A mined rock picks one of them: with none there is nothing to pick.
   if (count == 0) mines.Fail("the list is empty; a mined rock needs at least one sound");
   mineSounds.clear();
   for (std::size_t i = 0; i < count; ++i) mineSounds.push_back(ReadClip(mines[i], assetRoot));
-  mineSoundID = values["mineSoundID"].Int();
+  mineSoundID = values["mineSoundID"].Int(0, kMaxSoundId);
 }
 
 void ConfigManager::Start() {
