@@ -71,7 +71,7 @@ TEST_F(FoodTest, TheSpriteStartsAtTheFoodAndFliesAtTheMealScale) {
   // At most one frame of an in-back start away from where it was eaten.
   EXPECT_NEAR(sprite->position().x, 1.0f, 0.05f);
   EXPECT_NEAR(sprite->position().y, -5.0f, 0.05f);
-  EXPECT_EQ(sprite->localScale(), engine::Vector3(0.65f, 0.65f, 0.65f));
+  EXPECT_EQ(sprite->localScale(), engine::Vector3::one() * kMealScale);
 }
 
 TEST_F(FoodTest, TwoFoodsInOneFrameMakeTwoSpritesAndTwoCredits) {

@@ -43,7 +43,7 @@ TEST_F(RockTest, EachContactTakesOnePowerAndTheLastMinesIt) {
   EXPECT_EQ(PlayerDataHandler::Gold(), 5);
   EXPECT_EQ(game->collectedGold, 5);
   EXPECT_EQ(SpritesInHud("Gold"), 1);
-  EXPECT_EQ(hud->GetChild(hud->childCount() - 1)->localScale(), engine::Vector3(0.8f, 0.8f, 0.8f));
+  EXPECT_EQ(hud->GetChild(hud->childCount() - 1)->localScale(), engine::Vector3::one() * kGoldScale);
   EXPECT_EQ(*mineEffects, 1);
   EXPECT_EQ(Pulses(), 3u);
   ASSERT_EQ(Sounds("mine"), 1u);
