@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Tunnelwick/Scripts/Data/PlayerDataHandler.h"
 #include "tests/Tunnelwick/Elements/ElementsFixture.h"
 
@@ -83,7 +85,9 @@ TEST_P(GoldTable, TheUpgradeAddsToTheGoldRoundedUpAndIsSavedBeforeTheSpriteFlies
 }
 
 INSTANTIATE_TEST_SUITE_P(Rock, GoldTable,
-                         ::testing::Values(GoldCase{"NoUpgrade", 0.0f, 5}, GoldCase{"AFifth", 0.2f, 6}),
+                         ::testing::Values(GoldCase{"NoUpgrade", 0.0f, 5}, GoldCase{"AFifth", 0.2f, 6},
+                                           // The upgrade of a level far past its table.
+                                           GoldCase{"BeyondTheIntRange", 3e9f, std::numeric_limits<int>::max()}),
                          colony_test::CaseName{});
 
 TEST_F(RockTest, AnObstacleCostsThePowerLeftOnEachContactAndBreaksWithoutGold) {
