@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "Tunnelwick/Scripts/Managers/ConfigManager.h"
 #include "engine/assets/JsonReader.h"
 
 namespace Tunnelwick::App {
@@ -105,9 +106,9 @@ WaveDef ReadWave(const JsonReader& node) {
     if (p.y > w.startY || p.y < w.endY) at.Fail("lies outside the wave, between startY and endY");
     return p;
   };
-  auto each = [&](const char* field, auto read) {
+  auto each = [&](const char* field, auto read, std::size_t most = L::kElements) {
     if (auto list = node.Find(field))
-      for (std::size_t i = 0, n = list->Size(L::kElements); i < n; ++i) read((*list)[i]);
+      for (std::size_t i = 0, n = list->Size(most); i < n; ++i) read((*list)[i]);
   };
   each("foods", [&](const JsonReader& f) { w.foods.push_back({inside(f["at"]), f["value"].Int(1, L::kValue)}); });
   each("gates", [&](const JsonReader& g) {
@@ -117,7 +118,8 @@ WaveDef ReadWave(const JsonReader& node) {
     w.rocks.push_back({inside(r["at"]), r["power"].Int(1, L::kValue), r["gold"].Int(0, L::kValue), false});
   });
   each("obstacles", [&](const JsonReader& r) { w.rocks.push_back({inside(r["at"]), r["power"].Int(1, L::kValue), 0, true}); });
-  each("enemies", [&](const JsonReader& e) { w.enemies.push_back({inside(e["at"]), e["ants"].Int(1, L::kAnts)}); });
+  each("enemies", [&](const JsonReader& e) { w.enemies.push_back({inside(e["at"]), e["ants"].Int(1, L::kAnts)}); },
+       L::kEnemies);
   return w;
 }
 
@@ -232,8 +234,9 @@ std::shared_ptr<const SceneData> SceneData::Load(const std::filesystem::path& as
   s.dimColor = ReadColor(sc["dimColor"]);
   s.privacyPolicyUrl = sc["privacyPolicyUrl"].String();
 
-  // Checked now by name only; the files are read when the scene is built.
+  // Checked now; the manager that plays them reads them again when the scene is built.
   d->sounds = std::make_shared<const JsonReader>(doc["sounds"]);
+  Managers::ConfigManager::CheckSounds(*d->sounds, assetRoot);
   d->tables = std::make_shared<const TuningData::TuningTables>(TuningData::TuningTables::Load(assetRoot));
 
   JsonReader levels = doc["levels"];

@@ -110,7 +110,8 @@ struct SceneData {
     static constexpr std::size_t kSprites = 1000;   // in the scene file
     static constexpr std::size_t kStages = 100;     // level files
     static constexpr std::size_t kWaves = 1000;     // in a level file
-    static constexpr std::size_t kElements = 1000;  // foods, gates, rocks, obstacles or enemies of one wave
+    static constexpr std::size_t kElements = 1000;  // foods, gates, rocks or obstacles of one wave
+    static constexpr std::size_t kEnemies = 100;    // enemy colonies of one wave
     static constexpr int kPixels = 16384;           // a picture's or the reference screen's side
     static constexpr float kMinPixelsPerUnit = 1.0f, kMaxPixelsPerUnit = 10000.0f;
     static constexpr int kOrder = 10000;            // a sorting order, either sign
@@ -121,7 +122,7 @@ struct SceneData {
     static constexpr float kMinSeconds = 0.01f, kMaxSeconds = 60.0f;
     static constexpr float kMinScale = 0.01f, kMaxScale = 100.0f;
     static constexpr int kAnts = 1000000;        // a colony's strength at its start
-    static constexpr int kVisibleAnts = 500;     // a colony's limit of ants on screen
+    static constexpr int kVisibleAnts = 300;     // a colony's limit of ants on screen
     static constexpr int kValue = 1000000;       // a food's meals, a rock's power or gold
     static constexpr int kMultiplier = 1000;     // a gate's factor
   };

@@ -81,6 +81,8 @@ class ConfigManager : public Quillmere::QMHelpers::Base::Singleton<ConfigManager
   // file under `assetRoot` ("Sounds/Eat.wav"), mineSounds an array of them, each ID an integer.
   // A missing field or file, a number or list outside the limits above, throws engine::DataError.
   void LoadSounds(const engine::JsonReader& values, const std::filesystem::path& assetRoot);
+  // The same checks without a manager, so that a scene file is refused before it is built.
+  static void CheckSounds(const engine::JsonReader& values, const std::filesystem::path& assetRoot);
 
   // One emphasis pulse of a preset; silent while haptics are switched off.
   void ButtonHaptic();
