@@ -173,6 +173,7 @@ Prefab GamePrefabs::Reward(const FlightValues& flight, const char* name) const {
     auto* target = go->AddComponent<SpriteTarget>();
     target->durationToTarget = flight.duration;
     target->delayToTarget = flight.delay;
+    target->hudScale = flight.hudScale;
     return go;
   });
 }

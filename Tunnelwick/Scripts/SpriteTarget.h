@@ -16,6 +16,9 @@ class SpriteTarget : public engine::Behaviour {
   engine::Ref<engine::Transform> spriteTarget;
   float durationToTarget = 0.5f;  // seconds
   float delayToTarget = 0.0f;     // seconds
+  // The scale the sprite takes under the icon, on every axis; the template's to set, so that the
+  // pickups that send it need no number of their own.
+  float hudScale = 1.0f;
 
   void SetTarget(engine::Transform* target) { spriteTarget = target; }
   // Moves under the icon's parent keeping its world position, takes `scale`, and tweens its local

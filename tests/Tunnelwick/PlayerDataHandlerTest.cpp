@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <limits>
+#include <string>
 
 #include "Tunnelwick/Scripts/Data/DebugConsoleOptions.h"
 #include "Tunnelwick/Scripts/Data/PlayerDataHandler.h"
 #include "Tunnelwick/Scripts/Managers/DifficultyHandler.h"
 #include "Tunnelwick/Scripts/Managers/GameManager.h"
 #include "Tunnelwick/Scripts/Managers/UIManager.h"
+#include "engine/backends/sqlite/SqliteKeyValueStore.h"
 #include "engine/ui/Text.h"
 #include "support/TempDir.h"
 #include "tests/Tunnelwick/TunnelwickFixture.h"
@@ -203,6 +208,125 @@ TEST_F(PlayerDataHandlerTest, SavedValuesBelowWhatARunCanUseReadAsTheLeastUsable
   }
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "saved Stage 0"));
   EXPECT_EQ(log.Count(engine::LogLevel::Warning), 9u);
+}
+
+// Each key as a number, so that one table covers all of them.
+struct Key {
+  const char* name;
+  double (*read)();
+  double defaultValue, least, most;
+};
+
+const Key kKeys[] = {
+    {"Gold", [] { return double(PlayerDataHandler::Gold()); }, 0, 0, kMaxInt},
+    {"AntCountLevel", [] { return double(PlayerDataHandler::AntCountLevel()); }, 0, 0, kMaxInt},
+    {"MealProductionLevel", [] { return double(PlayerDataHandler::MealProductionLevel()); }, 0, 0, kMaxInt},
+    {"GoldMultiplierLevel", [] { return double(PlayerDataHandler::GoldMultiplierLevel()); }, 0, 0, kMaxInt},
+    {"MealMultiplierLevel", [] { return double(PlayerDataHandler::MealMultiplierLevel()); }, 0, 0, kMaxInt},
+    {"Stage", [] { return double(PlayerDataHandler::Progression().x); }, 1, 1, kMaxInt},
+    {"Wave", [] { return double(PlayerDataHandler::Progression().y); }, 1, 1, kMaxInt},
+    {"WaveIndex", [] { return double(PlayerDataHandler::ProgressionWave()); }, -1, -1, kMaxInt},
+    {"Difficulty", [] { return double(PlayerDataHandler::Difficulty()); }, 1, 0, PlayerDataHandler::kMaxDifficulty},
+    {"LoseCounter", [] { return double(PlayerDataHandler::LoseCounter()); }, 0, 0, kMaxInt},
+    {"IsFirstPlayTutorialDone", [] { return double(PlayerDataHandler::IsFirstPlayTutorialDone()); }, 0, 0, 1},
+    {"IsFirstUpgradeTutorialDone", [] { return double(PlayerDataHandler::IsFirstUpgradeTutorialDone()); }, 0, 0, 1},
+};
+
+class SavedValueTest : public PlayerDataHandlerTest {
+ protected:
+  engine::SqliteKeyValueStore& Store() { return *static_cast<engine::SqliteKeyValueStore*>(services.store); }
+};
+
+TEST_F(SavedValueTest, EveryKeyReadsWhatNoRunCanUseIntoItsRangeWithAWarning) {
+  using engine::StoredValue;
+  struct Damage {
+    const char* name;
+    StoredValue stored;
+    double (*expected)(const Key&);
+  };
+  const Damage damages[] = {
+      {"far above", StoredValue::Real(1e300), [](const Key& k) { return k.most; }},
+      {"far below", StoredValue::Integer(std::numeric_limits<std::int64_t>::min()),
+       [](const Key& k) { return k.name[0] == 'I' ? 1.0 : k.least; }},  // a flag: any non-zero is true
+      {"text that is not a number", StoredValue::Text("lots"), [](const Key& k) { return k.defaultValue; }},
+      {"a blob", StoredValue::Other(), [](const Key& k) { return k.defaultValue; }},
+  };
+  for (const Key& key : kKeys) {
+    for (const Damage& d : damages) {
+      SCOPED_TRACE(std::string(key.name) + ", " + d.name);
+      Store().SetStored(key.name, d.stored);
+      log.Clear();
+      EXPECT_EQ(key.read(), d.expected(key));
+      EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
+      EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, std::string("saved ") + key.name + " "));
+      EXPECT_EQ(Store().GetStored(key.name), d.stored) << "the read leaves the store as it was";
+    }
+    Store().DeleteKey(key.name);
+    log.Clear();
+    EXPECT_EQ(key.read(), key.defaultValue) << key.name;
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u) << "a key never written is no damage";
+  }
+}
+
+TEST_F(SavedValueTest, ANumberOfAnotherKindIsTakenForWhatItSaysWithinTheRange) {
+  using engine::StoredValue;
+  struct Case {
+    const char* key;
+    StoredValue stored;
+    double expected;
+    const char* warning;  // nullptr: read as it is
+  };
+  const Case cases[] = {
+      {"Gold", StoredValue::Integer(-1000), 0, "saved Gold -1000 is below 0; read as 0"},
+      {"Gold", StoredValue::Integer(9200000000000000000), kMaxInt, "is above 2147483647; read as 2147483647"},
+      {"Gold", StoredValue::Real(9.2e18), kMaxInt, "holds the real 9.2e+18, not an integer; read as 2147483647"},
+      {"Gold", StoredValue::Text("9200000000000000000"), kMaxInt, "holds the text \"9200000000000000000\""},
+      {"Gold", StoredValue::Real(12.9), 12, "read as 12"},
+      {"Gold", StoredValue::Text(" 250 "), 250, "read as 250"},
+      {"Gold", StoredValue::Text("250 gold"), 0, "read as 0, its default"},
+      {"Gold", StoredValue::Integer(kMaxInt), kMaxInt, nullptr},
+      {"MealMultiplierLevel", StoredValue::Integer(kMaxInt), kMaxInt, nullptr},
+      {"MealMultiplierLevel", StoredValue::Real(1e9), 1e9, "holds the real 1e+09, not an integer; read as 1000000000"},
+      {"Stage", StoredValue::Text("3"), 3, "read as 3"},
+      {"Wave", StoredValue::Real(-2.5), 1, "read as 1"},
+      {"WaveIndex", StoredValue::Real(2.0), 2, "read as 2"},
+      {"Difficulty", StoredValue::Integer(2), 2, "holds the integer 2, not a real; read as 2"},
+      {"Difficulty", StoredValue::Real(-1), 0, "saved Difficulty -1 is below 0; read as 0"},
+      {"Difficulty", StoredValue::Real(std::numeric_limits<double>::infinity()), PlayerDataHandler::kMaxDifficulty,
+       "saved Difficulty inf is above 1e+06"},
+      {"Difficulty", StoredValue::Text("1.5"), 1.5, "read as 1.5"},
+      {"Difficulty", StoredValue::Real(1.5), 1.5, nullptr},
+      {"IsFirstPlayTutorialDone", StoredValue::Integer(std::int64_t{1} << 40), 1, "read as 2147483647"},
+      {"IsFirstPlayTutorialDone", StoredValue::Real(1.0), 1, "read as 1"},
+      {"IsFirstPlayTutorialDone", StoredValue::Text("0"), 0, "read as 0"},
+  };
+  for (const Case& c : cases) {
+    const Key& key = *std::find_if(std::begin(kKeys), std::end(kKeys),
+                                   [&](const Key& k) { return std::string(k.name) == c.key; });
+    SCOPED_TRACE(std::string(c.key) + " " + std::to_string(static_cast<int>(c.stored.kind)));
+    Store().SetStored(c.key, c.stored);
+    log.Clear();
+    EXPECT_EQ(key.read(), c.expected);
+    if (c.warning) {
+      EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
+      EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, c.warning)) << (log.lines().empty() ? "" : log.lines().back().text);
+    } else {
+      EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u);
+    }
+    Store().DeleteKey(c.key);
+  }
+}
+
+TEST_F(SavedValueTest, GoldSavedBeyondTheIntRangeIsKeptAtTheMostWhenGoldIsGained) {
+  UIManager* ui = MakeGoldCounter();
+  Store().SetStored("Gold", engine::StoredValue::Real(9.2e18));
+  PlayerDataHandler::GainGold(10);
+  EXPECT_EQ(services.store->GetStored("Gold"), engine::StoredValue::Integer(kMaxInt));
+  EXPECT_EQ(ui->goldText->text(), "2147483647");
+  Store().SetStored("Gold", engine::StoredValue::Integer(-1000));
+  PlayerDataHandler::GainGold(10);
+  EXPECT_EQ(PlayerDataHandler::Gold(), 10);
+  EXPECT_EQ(ui->goldText->text(), "10");
 }
 
 TEST_F(PlayerDataHandlerTest, AStageAdvancedFromADamagedSaveStartsFromStageOne) {

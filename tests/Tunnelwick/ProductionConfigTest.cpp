@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
 
 #include "Tunnelwick/Scripts/TuningData/ProductionConfig.h"
 #include "engine/assets/DataError.h"
+#include "engine/assets/JsonReader.h"
 #include "support/TempDir.h"
 
 using Tunnelwick::TuningData::ProductionConfig;
@@ -52,10 +54,15 @@ TEST(ProductionConfigTest, TablesThatWouldHatchAntsForFreeOrOutOfOrderAreRejecte
       {"first threshold above 1", R"([{"antCount": 2, "meals": 5}])", "productionDictionary[0].antCount",
        "first threshold must be 0"},
       {"first threshold negative", R"([{"antCount": -1, "meals": 5}])", "productionDictionary[0].antCount",
-       "first threshold must be 0"},
-      {"no meals per ant", R"([{"antCount": 0, "meals": 0}])", "productionDictionary[0].meals", "at least 1 meal"},
+       "must be between 0 and 1000000, not -1"},
+      {"no meals per ant", R"([{"antCount": 0, "meals": 0}])", "productionDictionary[0].meals",
+       "must be between 1 and 1000000, not 0"},
       {"negative meals later", R"([{"antCount": 0, "meals": 5}, {"antCount": 10, "meals": -2}])",
-       "productionDictionary[1].meals", "at least 1 meal"},
+       "productionDictionary[1].meals", "must be between 1 and 1000000, not -2"},
+      {"meals above the limit", R"([{"antCount": 0, "meals": 1000001}])", "productionDictionary[0].meals",
+       "must be between 1 and 1000000, not 1000001"},
+      {"threshold above the limit", R"([{"antCount": 0, "meals": 5}, {"antCount": 1000001, "meals": 6}])",
+       "productionDictionary[1].antCount", "must be between 0 and 1000000, not 1000001"},
       {"thresholds out of order",
        R"([{"antCount": 0, "meals": 5}, {"antCount": 10, "meals": 8}, {"antCount": 5, "meals": 9}])",
        "productionDictionary[2].antCount", "ascend"},
@@ -84,6 +91,34 @@ TEST(ProductionConfigTest, TablesThatWouldHatchAntsForFreeOrOutOfOrderAreRejecte
       EXPECT_EQ(e.field(), c.field);
       EXPECT_NE(std::string(e.what()).find(c.problem), std::string::npos) << e.what();
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Thresholds 0, 1, 2, ... of one meal each.
+std::string Thresholds(std::size_t count) {
+  std::string entries = "[";
+  for (std::size_t i = 0; i < count; ++i)
+    entries += (i ? "," : "") + std::string(R"({"antCount": )") + std::to_string(i) + R"(, "meals": 1})";
+  return entries + "]";
+}
+
+TEST(ProductionConfigTest, ATableUpToItsLimitLoadsAndOneEntryMoreIsRefused) {
+  using engine::JsonReader;
+  auto load = [](std::size_t count) {
+    return ProductionConfig::FromJson(
+        JsonReader::Parse(R"({"productionDictionary": )" + Thresholds(count) + "}", "ProductionConfig.json"));
+  };
+  EXPECT_EQ(load(ProductionConfig::kMaxEntries)[5000], 1);
+  try {
+    load(ProductionConfig::kMaxEntries + 1);
+    ADD_FAILURE() << "accepted";
+  } catch (const engine::DataError& e) {
+    EXPECT_EQ(e.field(), "productionDictionary");
+    EXPECT_NE(std::string(e.what()).find("holds 1001 elements; at most 1000 are allowed"), std::string::npos) << e.what();
   }
 }
 

@@ -2,9 +2,11 @@
 
 #include <fstream>
 #include <limits>
+#include <string>
 
 #include "Tunnelwick/Scripts/TuningData/UpgradeBranch.h"
 #include "engine/assets/DataError.h"
+#include "engine/assets/JsonReader.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -123,10 +125,17 @@ TEST_F(UpgradeBranchTest, BadFilesAreRejectedNamingTheFileAndTheField) {
       {"value missing", branch(R"([{"Cost": 0}])"), "Upgrades[0].Value", "missing"},
       {"limit as a string", withMaxLevel(R"("none")"), "MaxLevel", "integer"},
       {"negative cost", branch(R"([{"Cost": 0, "Value": 0}, {"Cost": -10, "Value": 1}])"), "Upgrades[1].Cost",
-       "must not be negative"},
-      {"negative cost of level 0", branch(R"([{"Cost": -1, "Value": 0}])"), "Upgrades[0].Cost", "must not be negative"},
+       "must be between 0 and 1000000000, not -10"},
+      {"negative cost of level 0", branch(R"([{"Cost": -1, "Value": 0}])"), "Upgrades[0].Cost",
+       "must be between 0 and 1000000000, not -1"},
       {"negative step cost", branch(rows, R"({"Cost": -250, "Value": 1})"), "DefaultUpgrade.Cost",
-       "must not be negative"},
+       "must be between 0 and 1000000000, not -250"},
+      {"cost above the limit", branch(R"([{"Cost": 0, "Value": 0}, {"Cost": 1000000001, "Value": 1}])"),
+       "Upgrades[1].Cost", "must be between 0 and 1000000000, not 1000000001"},
+      {"negative value", branch(R"([{"Cost": 0, "Value": -0.5}])"), "Upgrades[0].Value",
+       "must be between 0 and 1e+06, not -0.5"},
+      {"step value above the limit", branch(rows, R"({"Cost": 1, "Value": 1000000.5})"), "DefaultUpgrade.Value",
+       "must be between 0 and 1e+06, not 1000000.5"},
       {"limit at level 0", withMaxLevel("0"), "MaxLevel", "at least the number of rows, 2, not 0"},
       {"limit inside the table", withMaxLevel("1"), "MaxLevel", "at least the number of rows, 2, not 1"},
       {"limit below -1", withMaxLevel("-2"), "MaxLevel", "must be -1 (no limit)"},
@@ -156,6 +165,27 @@ TEST_F(UpgradeBranchTest, BadFilesAreRejectedNamingTheFileAndTheField) {
       EXPECT_NE(what.find("AntCountUpgrades.json"), std::string::npos) << what;
       EXPECT_NE(what.find(c.problem), std::string::npos) << what;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UpgradeBranchTest, ATableUpToItsLimitLoadsAndOneRowMoreIsRefused) {
+  auto load = [](std::size_t rows) {
+    std::string table = "[";
+    for (std::size_t i = 0; i < rows; ++i) table += (i ? "," : "") + std::string(R"({"Cost": 1, "Value": 1})");
+    return UpgradeBranch::FromJson(engine::JsonReader::Parse(
+        R"({"Upgrades": )" + table + R"(], "DefaultUpgrade": {"Cost": 1, "Value": 1}})", "AntCountUpgrades.json"));
+  };
+  EXPECT_EQ(load(UpgradeBranch::kMaxRows).Upgrades.size(), UpgradeBranch::kMaxRows);
+  try {
+    load(UpgradeBranch::kMaxRows + 1);
+    ADD_FAILURE() << "accepted";
+  } catch (const engine::DataError& e) {
+    EXPECT_EQ(e.field(), "Upgrades");
+    EXPECT_NE(std::string(e.what()).find("holds 1001 elements; at most 1000 are allowed"), std::string::npos) << e.what();
   }
 }
 

@@ -130,6 +130,7 @@ class CountingStore : public KeyValueStore {
   int GetInt(std::string_view, int d) const override { return d; }
   float GetFloat(std::string_view, float d) const override { return d; }
   bool HasKey(std::string_view) const override { return false; }
+  StoredValue GetStored(std::string_view) const override { return StoredValue::Missing(); }
   void SetInt(std::string_view, int) override {}
   void SetFloat(std::string_view, float) override {}
   void DeleteKey(std::string_view) override {}

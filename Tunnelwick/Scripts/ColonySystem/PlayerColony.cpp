@@ -150,7 +150,7 @@ void PlayerColony::LateUpdate() {
 }
 
 void PlayerColony::CollectFood(int foodValue) {
-  collectedFood += foodValue;
+  collectedFood = Data::SaturatingMath::Add(collectedFood, foodValue);
   CheckCollectFood();
 }
 

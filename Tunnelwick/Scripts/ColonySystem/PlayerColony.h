@@ -24,7 +24,7 @@ class PlayerColony : public Colony {
   float gravityWhileMoving = 1.0f;
   // Share of the visible world width kept free at the two sides together.
   float screenEdgeOffset = 0.1f;
-  // Meals collected and not yet turned into ants.
+  // Meals collected and not yet turned into ants; the game's sums hold it at the int range.
   int collectedFood = 0;
   // Neither read nor written by any code.
   int foodUpgradeLevel = 0;

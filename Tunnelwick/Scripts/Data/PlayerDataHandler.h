@@ -3,22 +3,25 @@
 // No cache: each getter reads the store with the key's default and each setter writes at once.
 // The store is the KeyValueStore installed in engine::Services.
 //
-//   key                          type     default   property
-//   "Gold"                       int      0         Gold
-//   "AntCountLevel"              int      0         AntCountLevel
-//   "MealProductionLevel"        int      0         MealProductionLevel
-//   "GoldMultiplierLevel"        int      0         GoldMultiplierLevel
-//   "MealMultiplierLevel"        int      0         MealMultiplierLevel
-//   "Stage", "Wave"              int      1, 1      Progression (x = stage, y = wave, from 1)
-//   "WaveIndex"                  int      -1        ProgressionWave (-1: no wave placed yet)
-//   "Difficulty"                 float    1.0       Difficulty
-//   "LoseCounter"                int      0         LoseCounter
-//   "IsFirstPlayTutorialDone"    int 0/1  0         IsFirstPlayTutorialDone
-//   "IsFirstUpgradeTutorialDone" int 0/1  0         IsFirstUpgradeTutorialDone
+//   key                          type     default   range read         property
+//   "Gold"                       int      0         0 to int max       Gold
+//   "AntCountLevel"              int      0         0 to int max       AntCountLevel
+//   "MealProductionLevel"        int      0         0 to int max       MealProductionLevel
+//   "GoldMultiplierLevel"        int      0         0 to int max       GoldMultiplierLevel
+//   "MealMultiplierLevel"        int      0         0 to int max       MealMultiplierLevel
+//   "Stage", "Wave"              int      1, 1      1 to int max       Progression (x = stage, y = wave)
+//   "WaveIndex"                  int      -1        -1 to int max      ProgressionWave (-1: no wave placed yet)
+//   "Difficulty"                 float    1.0       0 to kMaxDifficulty Difficulty
+//   "LoseCounter"                int      0         0 to int max       LoseCounter
+//   "IsFirstPlayTutorialDone"    int 0/1  0         any int            IsFirstPlayTutorialDone
+//   "IsFirstUpgradeTutorialDone" int 0/1  0         any int            IsFirstUpgradeTutorialDone
 //
-// Flags are written as 1 and 0 and any non-zero value reads as true. A saved value below what a
-// run can use (an older or damaged save) reads, with a warning, as the least usable one: stage and
-// wave 1, wave index -1, upgrade levels 0; the store is not rewritten by the read. Main thread only.
+// Flags are written as 1 and 0 and any non-zero value reads as true. Every key is read the same
+// way: a key never written reads as its default; a value outside its range, or of another kind
+// than the key's (a real or text where an int is expected, an int beyond 32 bits; an older build,
+// a tool or a damaged file), reads with a warning as the nearest value in range: a number is
+// truncated toward zero and clamped, text that spells a number counts as that number, anything
+// else reads as the default. The store is not rewritten by the read. Main thread only.
 //
 // The keys that one event writes (a passed end line, the end of a run, a purchase) are written
 // inside one Transaction, so that a process killed between them keeps the old values or the new
@@ -42,6 +45,9 @@ class PlayerDataHandler {
   static constexpr const char* kLoseCounter = "LoseCounter";
   static constexpr const char* kIsFirstPlayTutorialDone = "IsFirstPlayTutorialDone";
   static constexpr const char* kIsFirstUpgradeTutorialDone = "IsFirstUpgradeTutorialDone";
+  // Far beyond any history of play (each wave adds 0.1), low enough that a wave's enemies
+  // strengthened by it stay within float's range.
+  static constexpr float kMaxDifficulty = 1000000.0f;
 
   PlayerDataHandler() = delete;
 

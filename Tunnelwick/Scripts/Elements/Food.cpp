@@ -1,9 +1,8 @@
 #include "Tunnelwick/Scripts/Elements/Food.h"
 
-#include <cmath>
-
 #include "Tunnelwick/Scripts/ColonySystem/Ant.h"
 #include "Tunnelwick/Scripts/ColonySystem/PlayerColony.h"
+#include "Tunnelwick/Scripts/Data/SaturatingMath.h"
 #include "Tunnelwick/Scripts/Managers/ConfigManager.h"
 #include "Tunnelwick/Scripts/Managers/GameManager.h"
 #include "Tunnelwick/Scripts/Managers/UIManager.h"
@@ -35,7 +34,7 @@ void Food::Eat() {
   auto* game = Managers::GameManager::Instance();
   ENGINE_ASSERT(game, "food " + gameObject()->name() + " eaten without a GameManager");
   // The upgrade adds to the value; it does not multiply it.
-  int meal = static_cast<int>(std::ceil(static_cast<float>(value) + game->MealMultiplier()));
+  int meal = Data::SaturatingMath::Ceil(static_cast<float>(value) + game->MealMultiplier());
 
   engine::Vector3 at = transform()->position();
   auto* reward = engine::Instantiate<SpriteTarget>(foodReward, at, 0.0f);
@@ -43,12 +42,12 @@ void Food::Eat() {
   auto* ui = Managers::UIManager::Instance();
   ENGINE_ASSERT(ui, "food " + gameObject()->name() + " eaten without a UIManager");
   reward->spriteTarget = ui->bottomFoodIcon;
-  reward->GoToTarget({0.65f, 0.65f, 0.65f}, [meal] {
+  reward->GoToTarget(engine::Vector3::one() * reward->hudScale, [meal] {
     // The colony of the moment of arrival; one gone meanwhile (wiped, run over) gets nothing.
     auto* manager = Managers::GameManager::Instance();
     ColonySystem::PlayerColony* colony = manager ? manager->PlayerColony() : nullptr;
     if (!colony) return;
-    colony->collectedFood += meal;
+    colony->collectedFood = Data::SaturatingMath::Add(colony->collectedFood, meal);
     colony->CheckCollectFood();
   });
 

@@ -1,7 +1,8 @@
 #pragma once
 // A pickup: the first player ant that enters its trigger area eats it. The meal, the ceiling of
-// (value + MealMultiplier), is credited when its sprite arrives at the HUD's food icon, to the
-// player colony of that moment (none when it is gone).
+// (value + MealMultiplier) held at the int range, is credited when its sprite arrives at the HUD's
+// food icon, to the player colony of that moment (none when it is gone). The sprite flies at its
+// template's hudScale.
 #include "engine/physics/Collider2D.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Prefab.h"

@@ -1,11 +1,11 @@
 #include "Tunnelwick/Scripts/Elements/Rock.h"
 
-#include <cmath>
 #include <string>
 
 #include "Tunnelwick/Scripts/ColonySystem/Ant.h"
 #include "Tunnelwick/Scripts/ColonySystem/PlayerColony.h"
 #include "Tunnelwick/Scripts/Data/PlayerDataHandler.h"
+#include "Tunnelwick/Scripts/Data/SaturatingMath.h"
 #include "Tunnelwick/Scripts/Managers/ConfigManager.h"
 #include "Tunnelwick/Scripts/Managers/GameManager.h"
 #include "Tunnelwick/Scripts/Managers/UIManager.h"
@@ -73,7 +73,7 @@ void Rock::TakeDamage() {
 }
 
 void Rock::Mine() {
-  int pay = static_cast<int>(std::ceil(static_cast<float>(gold) + Game(gameObject()).GoldMultiplier()));
+  int pay = Data::SaturatingMath::Ceil(static_cast<float>(gold) + Game(gameObject()).GoldMultiplier());
   // Saved before any sprite flies.
   Data::PlayerDataHandler::GainGold(pay);
 
@@ -83,7 +83,7 @@ void Rock::Mine() {
   auto* ui = Managers::UIManager::Instance();
   ENGINE_ASSERT(ui, "rock " + gameObject()->name() + " mined without a UIManager");
   reward->spriteTarget = ui->topGoldIcon;
-  reward->GoToTarget({0.8f, 0.8f, 0.8f});
+  reward->GoToTarget(engine::Vector3::one() * reward->hudScale);
 
   Config(gameObject()).PlayMineSound();
   if (mineEffect) engine::Instantiate(mineEffect, at, 0.0f);

@@ -1,7 +1,8 @@
 #pragma once
 // A rock: each player-ant contact takes 1 power; the contact that takes the last mines it, which
-// saves the ceiling of (gold + GoldMultiplier) at once and sends a gold sprite to the HUD. An
-// obstacle pays nothing: each contact costs the colony the power left, and the last breaks it.
+// saves the ceiling of (gold + GoldMultiplier), held at the int range, at once and sends a gold
+// sprite to the HUD at its template's hudScale. An obstacle pays nothing: each contact costs the
+// colony the power left, and the last breaks it.
 // Once its power is out it ignores every contact, also those reported in the same physics step.
 #include "engine/physics/Collider2D.h"
 #include "engine/render/TextMesh.h"

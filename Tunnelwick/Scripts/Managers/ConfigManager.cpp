@@ -28,7 +28,43 @@ engine::AudioClip ReadClip(const engine::JsonReader& field, const std::filesyste
   return engine::AudioClip{std::filesystem::path(relative).stem().string(), file};
 }
 
+// Where the sound fields go: a manager's own, or scratch ones when a scene file is only checked.
+struct SoundFields {
+  engine::AudioClip *popup, *upgradeButton, *impact, *step, *eat, *checkpoint;
+  int *popupID, *upgradeButtonID, *impactID, *stepID, *eatID, *checkpointID, *mineID;
+  std::vector<engine::AudioClip>* mines;
+};
+
+void ReadSounds(const engine::JsonReader& values, const std::filesystem::path& assetRoot, const SoundFields& into) {
+  struct Sound {
+    const char* clipField;
+    const char* idField;
+    engine::AudioClip* clip;
+    int* id;
+  };
+  const Sound sounds[] = {
+      {"popupSound", "popupSoundID", into.popup, into.popupID},
+      {"upgradeButtonSound", "upgradeButtonSoundID", into.upgradeButton, into.upgradeButtonID},
+      {"impactSound", "impactSoundID", into.impact, into.impactID},
+      {"stepSound", "stepSoundID", into.step, into.stepID},
+      {"eatSound", "eatSoundID", into.eat, into.eatID},
+      {"checkpointSound", "checkpointSoundID", into.checkpoint, into.checkpointID},
+  };
+  for (const Sound& s : sounds) {
+    *s.clip = ReadClip(values[s.clipField], assetRoot);
+    *s.id = values[s.idField].Int(0, ConfigManager::kMaxSoundId);
+  }
+  engine::JsonReader mines = values["mineSounds"];
+  std::size_t count = mines.Size(ConfigManager::kMaxMineSounds);
+  // A mined rock picks one of them: with none there is nothing to pick.
+  if (count == 0) mines.Fail("the list is empty; a mined rock needs at least one sound");
+  into.mines->clear();
+  for (std::size_t i = 0; i < count; ++i) into.mines->push_back(ReadClip(mines[i], assetRoot));
+  *into.mineID = values["mineSoundID"].Int(0, ConfigManager::kMaxSoundId);
+}
+
 }  // namespace
+
 
 const TuningData::ProductionConfig& ConfigManager::ProductionConfig() const {
   return Required(_productionConfig, "ProductionConfig");
@@ -70,32 +106,21 @@ void ConfigManager::SetTuningTables(const TuningData::TuningTables& tables) {
   SetMealMultiplierUpgrades(tables.mealMultiplierUpgrades);
 }
 
+
 void ConfigManager::LoadSounds(const engine::JsonReader& values, const std::filesystem::path& assetRoot) {
-  struct Sound {
-    const char* clipField;
-    const char* idField;
-    engine::AudioClip* clip;
-    int* id;
-  };
-  const Sound sounds[] = {
-      {"popupSound", "popupSoundID", &popupSound, &popupSoundID},
-      {"upgradeButtonSound", "upgradeButtonSoundID", &upgradeButtonSound, &upgradeButtonSoundID},
-      {"impactSound", "impactSoundID", &impactSound, &impactSoundID},
-      {"stepSound", "stepSoundID", &stepSound, &stepSoundID},
-      {"eatSound", "eatSoundID", &eatSound, &eatSoundID},
-      {"checkpointSound", "checkpointSoundID", &checkpointSound, &checkpointSoundID},
-  };
-  for (const Sound& s : sounds) {
-    *s.clip = ReadClip(values[s.clipField], assetRoot);
-    *s.id = values[s.idField].Int();
-  }
-  engine::JsonReader mines = values["mineSounds"];
-  std::size_t count = mines.Size();
-  // A mined rock picks one of them: with none there is nothing to pick.
-  if (count == 0) mines.Fail("the list is empty; a mined rock needs at least one sound");
-  mineSounds.clear();
-  for (std::size_t i = 0; i < count; ++i) mineSounds.push_back(ReadClip(mines[i], assetRoot));
-  mineSoundID = values["mineSoundID"].Int();
+  ReadSounds(values, assetRoot,
+             {&popupSound, &upgradeButtonSound, &impactSound, &stepSound, &eatSound, &checkpointSound, &popupSoundID,
+              &upgradeButtonSoundID, &impactSoundID, &stepSoundID, &eatSoundID, &checkpointSoundID, &mineSoundID,
+              &mineSounds});
+}
+
+void ConfigManager::CheckSounds(const engine::JsonReader& values, const std::filesystem::path& assetRoot) {
+  engine::AudioClip clips[6];
+  int ids[7];
+  std::vector<engine::AudioClip> mines;
+  ReadSounds(values, assetRoot,
+             {&clips[0], &clips[1], &clips[2], &clips[3], &clips[4], &clips[5], &ids[0], &ids[1], &ids[2], &ids[3],
+              &ids[4], &ids[5], &ids[6], &mines});
 }
 
 void ConfigManager::Start() {

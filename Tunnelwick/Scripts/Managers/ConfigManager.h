@@ -12,6 +12,7 @@
 //   stepSound              effects  0.1     random in 0.9 .. 1.1
 //   eatSound               effects  0.15    default
 //   checkpointSound        effects  0.15    default
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -44,6 +45,9 @@ class ConfigManager : public Quillmere::QMHelpers::Base::Singleton<ConfigManager
   static constexpr float kStepPitchMin = 0.9f;
   static constexpr float kStepPitchMax = 1.1f;
   static constexpr int kTargetFrameRate = 60;
+  // What LoadSounds accepts: IDs from 0 to kMaxSoundId, 1 to kMaxMineSounds mine sounds.
+  static constexpr int kMaxSoundId = 1000000;
+  static constexpr std::size_t kMaxMineSounds = 100;
 
   // The tuning tables, set in the scene; asking before they are set is a programmer error.
   const TuningData::ProductionConfig& ProductionConfig() const;
@@ -75,8 +79,10 @@ class ConfigManager : public Quillmere::QMHelpers::Base::Singleton<ConfigManager
 
   // Reads the sound fields from the scene's values, an object with the fields above: each clip a
   // file under `assetRoot` ("Sounds/Eat.wav"), mineSounds an array of them, each ID an integer.
-  // A missing field or file, or an empty mineSounds, throws engine::DataError.
+  // A missing field or file, a number or list outside the limits above, throws engine::DataError.
   void LoadSounds(const engine::JsonReader& values, const std::filesystem::path& assetRoot);
+  // The same checks without a manager, so that a scene file is refused before it is built.
+  static void CheckSounds(const engine::JsonReader& values, const std::filesystem::path& assetRoot);
 
   // One emphasis pulse of a preset; silent while haptics are switched off.
   void ButtonHaptic();

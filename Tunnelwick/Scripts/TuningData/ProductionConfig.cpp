@@ -22,7 +22,7 @@ ProductionConfig ProductionConfig::Load(const std::filesystem::path& file) {
 ProductionConfig ProductionConfig::FromJson(const engine::JsonReader& document) {
   ProductionConfig config;
   engine::JsonReader table = document["productionDictionary"];
-  std::size_t count = table.Size();
+  std::size_t count = table.Size(kMaxEntries);
   // A 0 from the lookup would hatch ants for nothing, for ever.
   if (count == 0) table.Fail("the table is empty, so every ant count would need 0 meals");
   int previous = 0;
@@ -30,8 +30,7 @@ ProductionConfig ProductionConfig::FromJson(const engine::JsonReader& document) 
     engine::JsonReader entry = table[i];
     engine::JsonReader thresholdField = entry["antCount"];
     engine::JsonReader mealsField = entry["meals"];
-    int threshold = thresholdField.Int();
-    int meals = mealsField.Int();
+    int threshold = thresholdField.Int(0, kMaxAntCount);
     // A colony starts with 0 visible ants, and the food bar divides by the need at that count.
     if (i == 0 && threshold != 0)
       thresholdField.Fail("the first threshold must be 0, for a colony of 0 visible ants, not " +
@@ -39,7 +38,7 @@ ProductionConfig ProductionConfig::FromJson(const engine::JsonReader& document) 
     if (i > 0 && threshold <= previous)
       thresholdField.Fail("thresholds must ascend, but " + std::to_string(threshold) + " follows " +
                           std::to_string(previous));
-    if (meals < 1) mealsField.Fail("a new ant must cost at least 1 meal, not " + std::to_string(meals));
+    int meals = mealsField.Int(1, kMaxMeals);
     config.productionDictionary.Add(threshold, meals);
     previous = threshold;
   }

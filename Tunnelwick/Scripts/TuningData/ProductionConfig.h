@@ -6,7 +6,9 @@
 // them in stored order:
 //   { "productionDictionary": [ { "antCount": 0, "meals": 2 }, { "antCount": 10, "meals": 3 }, ... ] }
 // Loading rejects a table that would give 0 meals for any ant count from 0 up (empty, a first
-// threshold other than 0, a value below 1) and thresholds that do not ascend.
+// threshold other than 0, a value below 1), thresholds that do not ascend, and more than
+// kMaxEntries entries, thresholds above kMaxAntCount or values above kMaxMeals.
+#include <cstddef>
 #include <filesystem>
 
 #include "Quillmere/QMHelpers/SerializationHelpers/SerializedDictionary.h"
@@ -20,6 +22,10 @@ namespace Tunnelwick::TuningData {
 class ProductionConfig {
  public:
   class ProductionDictionary : public Quillmere::QMHelpers::SerializationHelpers::SerializedDictionary<int, int> {};
+
+  static constexpr std::size_t kMaxEntries = 1000;
+  static constexpr int kMaxAntCount = 1000000;
+  static constexpr int kMaxMeals = 1000000;
 
   // Ant count threshold → meals per new ant, in stored order.
   ProductionDictionary productionDictionary;

@@ -11,11 +11,10 @@ namespace {
 
 UpgradeData ReadRow(const engine::JsonReader& row) {
   UpgradeData data;
-  engine::JsonReader cost = row["Cost"];
-  data.Cost = cost.Int();
-  // A negative price, or step, would pay the player for buying.
-  if (data.Cost < 0) cost.Fail("a cost must not be negative, not " + std::to_string(data.Cost));
-  data.Value = row["Value"].Float();
+  // A negative price, or step, would pay the player for buying; a negative effect would take
+  // away what the player bought.
+  data.Cost = row["Cost"].Int(0, UpgradeBranch::kMaxCost);
+  data.Value = row["Value"].Float(0.0f, UpgradeBranch::kMaxValue);
   return data;
 }
 
@@ -43,7 +42,7 @@ UpgradeBranch UpgradeBranch::FromJson(const engine::JsonReader& document) {
   UpgradeBranch branch;
   if (auto name = document.Find("name")) branch.name = name->String();
   engine::JsonReader rows = document["Upgrades"];
-  std::size_t count = rows.Size();
+  std::size_t count = rows.Size(kMaxRows);
   // Every lookup would fail on an empty table.
   if (count == 0) rows.Fail("the table is empty; it needs at least the row of level 0");
   for (std::size_t i = 0; i < count; ++i) branch.Upgrades.push_back(ReadRow(rows[i]));

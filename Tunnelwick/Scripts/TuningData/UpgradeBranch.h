@@ -9,8 +9,10 @@
 //     "Upgrades": [ { "Cost": 0, "Value": 0 }, { "Cost": 50, "Value": 1 }, ... ],
 //     "DefaultUpgrade": { "Cost": 250, "Value": 1 },
 //     "MaxLevel": -1 }                                  (optional; -1: no limit)
-// Loading rejects an empty table, a negative Cost (in a row or the step), a MaxLevel other than -1
-// below the number of rows, and numbers outside their type (DataError naming file and field).
+// Loading rejects an empty table or one of more than kMaxRows rows, a Cost (in a row or the step)
+// outside 0 to kMaxCost, a Value outside 0 to kMaxValue, a MaxLevel other than -1 below the number
+// of rows, and numbers outside their type (DataError naming file and field).
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -35,6 +37,10 @@ class UpgradeBranch {
 
     bool operator==(const UpgradeData&) const = default;
   };
+
+  static constexpr std::size_t kMaxRows = 1000;
+  static constexpr int kMaxCost = 1000000000;
+  static constexpr float kMaxValue = 1000000.0f;
 
   std::string name;
   std::vector<UpgradeData> Upgrades;

@@ -1,6 +1,7 @@
 #include "Tunnelwick/Scripts/UI/AntSpawner.h"
 
 #include "Tunnelwick/Scripts/ColonySystem/PlayerColony.h"
+#include "Tunnelwick/Scripts/Data/SaturatingMath.h"
 #include "Tunnelwick/Scripts/Managers/GameManager.h"
 #include "engine/core/Assert.h"
 #include "engine/timing/Time.h"
@@ -36,7 +37,7 @@ engine::Routine AntSpawner::AutoFeedRoutine() {
       }
       colony = CurrentColony();
     }
-    colony->collectedFood += 1;
+    colony->collectedFood = Data::SaturatingMath::Add(colony->collectedFood, 1);
     colony->CheckCollectFood();
     co_yield nullptr;
   }

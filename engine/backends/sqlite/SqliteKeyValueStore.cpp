@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ctime>
 #include <limits>
+#include <string>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -228,6 +229,50 @@ bool SqliteKeyValueStore::HasKey(std::string_view key) const {
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) Report("a read");
   sqlite3_reset(_get);
   return rc == SQLITE_ROW;
+}
+
+StoredValue SqliteKeyValueStore::GetStored(std::string_view key) const {
+  if (!_get) return StoredValue::Missing();
+  sqlite3_reset(_get);
+  sqlite3_bind_text(_get, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  StoredValue result;
+  int rc = sqlite3_step(_get);
+  if (rc == SQLITE_ROW) {
+    switch (sqlite3_column_type(_get, 0)) {
+      case SQLITE_INTEGER: result = StoredValue::Integer(sqlite3_column_int64(_get, 0)); break;
+      case SQLITE_FLOAT: result = StoredValue::Real(sqlite3_column_double(_get, 0)); break;
+      case SQLITE_TEXT: {
+        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_get, 0));
+        result = StoredValue::Text(std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(_get, 0))));
+        break;
+      }
+      default: result = StoredValue::Other(); break;  // a blob or NULL
+    }
+  } else if (rc != SQLITE_DONE) {
+    Report("a read");
+  }
+  sqlite3_reset(_get);
+  return result;
+}
+
+void SqliteKeyValueStore::SetStored(std::string_view key, const StoredValue& value) {
+  if (!_set) return;
+  sqlite3_reset(_set);
+  sqlite3_bind_text(_set, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  switch (value.kind) {
+    case StoredValue::Kind::Integer: sqlite3_bind_int64(_set, 2, value.integer); break;
+    case StoredValue::Kind::Real: sqlite3_bind_double(_set, 2, value.real); break;
+    case StoredValue::Kind::Text:
+      sqlite3_bind_text(_set, 2, value.text.data(), static_cast<int>(value.text.size()), SQLITE_TRANSIENT);
+      break;
+    case StoredValue::Kind::Other: sqlite3_bind_zeroblob(_set, 2, 1); break;
+    case StoredValue::Kind::Missing:
+      sqlite3_reset(_set);
+      DeleteKey(key);
+      return;
+  }
+  if (sqlite3_step(_set) != SQLITE_DONE) Report("a write");
+  sqlite3_reset(_set);
 }
 
 void SqliteKeyValueStore::SetInt(std::string_view key, int value) {

@@ -50,6 +50,10 @@ class SqliteKeyValueStore final : public KeyValueStore {
   int GetInt(std::string_view key, int defaultValue) const override;
   float GetFloat(std::string_view key, float defaultValue) const override;
   bool HasKey(std::string_view key) const override;
+  StoredValue GetStored(std::string_view key) const override;
+  // Writes a value of any kind, as an older build, a tool or a damaged file may have left it
+  // (Other writes a blob). Not for the game, whose values go through SetInt and SetFloat.
+  void SetStored(std::string_view key, const StoredValue& value);
   void SetInt(std::string_view key, int value) override;
   void SetFloat(std::string_view key, float value) override;
   void DeleteKey(std::string_view key) override;

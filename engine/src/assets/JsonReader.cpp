@@ -1,6 +1,7 @@
 #include "engine/assets/JsonReader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -75,6 +76,13 @@ std::string DescribeParseError(std::string_view text, const nlohmann::json::exce
   return " at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + Reason(locator.reason);
 }
 
+// A bound in its shortest spelling that reads back as itself: 0.01, not 0.00999999978.
+std::string Spell(float value) {
+  char text[32];
+  auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
+
 }  // namespace
 
 struct JsonReader::Document {
@@ -137,6 +145,26 @@ JsonReader JsonReader::operator[](std::size_t index) const {
 std::size_t JsonReader::Size() const {
   if (!_node->is_array()) Fail("expected an array, found " + TypeName(*_node));
   return _node->size();
+}
+
+std::size_t JsonReader::Size(std::size_t most) const {
+  std::size_t size = Size();
+  if (size > most)
+    Fail("holds " + std::to_string(size) + " elements; at most " + std::to_string(most) + " are allowed");
+  return size;
+}
+
+int JsonReader::Int(int least, int most) const {
+  int v = Int();
+  if (v < least || v > most)
+    Fail("must be between " + std::to_string(least) + " and " + std::to_string(most) + ", not " + std::to_string(v));
+  return v;
+}
+
+float JsonReader::Float(float least, float most) const {
+  float v = Float();
+  if (!(v >= least && v <= most)) Fail("must be between " + Spell(least) + " and " + Spell(most) + ", not " + _node->dump());
+  return v;
 }
 
 int JsonReader::Int() const {

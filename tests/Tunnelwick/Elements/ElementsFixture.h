@@ -57,6 +57,8 @@ class EffectProbe : public engine::Behaviour {
 class ElementsFixture : public colony_test::ColonyFixture {
  protected:
   static constexpr float kFlight = 0.5f;  // seconds, the reward templates' durationToTarget
+  // The reward templates' hudScale: not the scene's, so that a number of the pickup's own shows.
+  static constexpr float kMealScale = 0.5f, kGoldScale = 0.7f;
 
   ElementsFixture() {
     engine().Install(std::make_unique<engine::TweenSystem>());
@@ -131,12 +133,13 @@ class ElementsFixture : public colony_test::ColonyFixture {
     return enemy;
   }
 
-  static engine::Prefab RewardPrefab(const std::string& name, float delay = 0.0f) {
-    return engine::Prefab(name, [name, delay] {
+  static engine::Prefab RewardPrefab(const std::string& name, float scale, float delay = 0.0f) {
+    return engine::Prefab(name, [name, scale, delay] {
       auto* go = engine::GameObject::Create(name);
       auto* sprite = go->AddComponent<SpriteTarget>();
       sprite->durationToTarget = kFlight;
       sprite->delayToTarget = delay;
+      sprite->hudScale = scale;
       return go;
     });
   }
@@ -161,7 +164,7 @@ class ElementsFixture : public colony_test::ColonyFixture {
     Area(go);
     auto* food = go->AddComponent<Food>();
     food->value = value;
-    food->foodReward = RewardPrefab("Meal");
+    food->foodReward = RewardPrefab("Meal", kMealScale);
     food->collectEffect = EffectPrefab("EatEffect", eatEffects);
     return food;
   }
@@ -175,7 +178,7 @@ class ElementsFixture : public colony_test::ColonyFixture {
     rock->power = power;
     rock->gold = gold;
     rock->isObstacle = obstacle;
-    rock->goldReward = RewardPrefab("Gold");
+    rock->goldReward = RewardPrefab("Gold", kGoldScale);
     rock->powerText = engine::GameObject::Create("PowerText", frame->transform())->AddComponent<engine::TextMesh>();
     rock->mineEffect = EffectPrefab("MineEffect", mineEffects);
     return rock;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "tests/Tunnelwick/Elements/ElementsFixture.h"
 
 using namespace elements_test;
@@ -29,13 +31,28 @@ TEST_P(MealTable, TheUpgradeAddsToTheValueRoundedUp) {
   MakeFood({0, -5}, 2);
   AntsAt(player, 1, {0, -5});
   EatAndLand();
-  EXPECT_EQ(player->collectedFood, GetParam().meal);
+  // A meal that covers a new ant has hatched one, for kMealsPerAnt meals.
+  int hatched = GetParam().meal >= kMealsPerAnt ? kMealsPerAnt : 0;
+  EXPECT_EQ(player->collectedFood, GetParam().meal - hatched);
 }
 
 INSTANTIATE_TEST_SUITE_P(Food, MealTable,
                          ::testing::Values(MealCase{"NoUpgrade", 0.0f, 2}, MealCase{"Half", 0.5f, 3},
-                                           MealCase{"One", 1.0f, 3}),
+                                           MealCase{"One", 1.0f, 3},
+                                           // The upgrade of a level far past its table.
+                                           MealCase{"BeyondTheIntRange", 3e9f, std::numeric_limits<int>::max()}),
                          colony_test::CaseName{});
+
+TEST_F(FoodTest, MealsBeyondTheIntRangeAddUpToTheMostTheColonyCanHold) {
+  game->SetMealMultiplier(2.2e9f);
+  MakeFood({-2, -5}, 1000000);
+  MakeFood({2, -5}, 1000000);
+  AntsAt(player, 1, {-2, -5});
+  AntsAt(player, 1, {2, -5});
+  EatAndLand();
+  // Held at the most an int holds, less the ant hatched on arrival.
+  EXPECT_EQ(player->collectedFood, std::numeric_limits<int>::max() - kMealsPerAnt);
+}
 
 TEST_F(FoodTest, TheFirstPlayerAntEatsItOnceAndTheMealArrivesWithItsSprite) {
   Food* food = MakeFood({0, -5}, 2);
@@ -71,7 +88,7 @@ TEST_F(FoodTest, TheSpriteStartsAtTheFoodAndFliesAtTheMealScale) {
   // At most one frame of an in-back start away from where it was eaten.
   EXPECT_NEAR(sprite->position().x, 1.0f, 0.05f);
   EXPECT_NEAR(sprite->position().y, -5.0f, 0.05f);
-  EXPECT_EQ(sprite->localScale(), engine::Vector3(0.65f, 0.65f, 0.65f));
+  EXPECT_EQ(sprite->localScale(), engine::Vector3::one() * kMealScale);
 }
 
 TEST_F(FoodTest, TwoFoodsInOneFrameMakeTwoSpritesAndTwoCredits) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Tunnelwick/Scripts/Data/PlayerDataHandler.h"
 #include "tests/Tunnelwick/Elements/ElementsFixture.h"
 
@@ -43,7 +45,7 @@ TEST_F(RockTest, EachContactTakesOnePowerAndTheLastMinesIt) {
   EXPECT_EQ(PlayerDataHandler::Gold(), 5);
   EXPECT_EQ(game->collectedGold, 5);
   EXPECT_EQ(SpritesInHud("Gold"), 1);
-  EXPECT_EQ(hud->GetChild(hud->childCount() - 1)->localScale(), engine::Vector3(0.8f, 0.8f, 0.8f));
+  EXPECT_EQ(hud->GetChild(hud->childCount() - 1)->localScale(), engine::Vector3::one() * kGoldScale);
   EXPECT_EQ(*mineEffects, 1);
   EXPECT_EQ(Pulses(), 3u);
   ASSERT_EQ(Sounds("mine"), 1u);
@@ -83,7 +85,9 @@ TEST_P(GoldTable, TheUpgradeAddsToTheGoldRoundedUpAndIsSavedBeforeTheSpriteFlies
 }
 
 INSTANTIATE_TEST_SUITE_P(Rock, GoldTable,
-                         ::testing::Values(GoldCase{"NoUpgrade", 0.0f, 5}, GoldCase{"AFifth", 0.2f, 6}),
+                         ::testing::Values(GoldCase{"NoUpgrade", 0.0f, 5}, GoldCase{"AFifth", 0.2f, 6},
+                                           // The upgrade of a level far past its table.
+                                           GoldCase{"BeyondTheIntRange", 3e9f, std::numeric_limits<int>::max()}),
                          colony_test::CaseName{});
 
 TEST_F(RockTest, AnObstacleCostsThePowerLeftOnEachContactAndBreaksWithoutGold) {

@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Gold, UpgradeButtonAffordable,
                                          AffordCase{"OneBelowThePrice", Type::AntCount, 49, false},
                                          AffordCase{"MoreThanThePrice", Type::AntCount, 5000, true},
                                          AffordCase{"FreeLevelWithNoGold", Type::MealMultiplier, 0, true},
-                                         AffordCase{"FreeLevelWithCorruptNegativeGold", Type::MealMultiplier, -5, false}),
+                                         AffordCase{"FreeLevelWithCorruptNegativeGoldReadAsNone", Type::MealMultiplier, -5, true}),
                          [](const testing::TestParamInfo<AffordCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UpgradeButtonTest, ALockedEntryStaysUnpressableUntilUnlocked) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 #include <fstream>
@@ -116,6 +117,38 @@ TEST(JsonReaderTest, NumbersWithinTheTypeAreReadWhateverTheirSpelling) {
   EXPECT_EQ(doc["float"][5].Float(), std::numeric_limits<float>::max());
   EXPECT_EQ(doc["float"][6].Float(), -std::numeric_limits<float>::max());
   EXPECT_EQ(doc["float"][4].Float(), -7.0f);
+}
+
+TEST(JsonReaderTest, BoundedReadsAcceptTheirEndsAndRefuseWhatLiesBeyond) {
+  auto doc = JsonReader::Parse(R"({"n": [1, 1000000, 0, 1000001, 0.01, 60, 0.0099, 60.5, -0.0], "list": [1, 2, 3]})",
+                               "Levels/Stage1.json");
+  JsonReader n = doc["n"];
+  EXPECT_EQ(n[0].Int(1, 1000000), 1);
+  EXPECT_EQ(n[1].Int(1, 1000000), 1000000);
+  EXPECT_EQ(n[4].Float(0.01f, 60.0f), 0.01f);
+  EXPECT_EQ(n[5].Float(0.01f, 60.0f), 60.0f);
+  EXPECT_EQ(n[8].Float(0.0f, 1.0f), 0.0f);
+  EXPECT_EQ(doc["list"].Size(3), 3u);
+  struct Case {
+    std::function<void()> read;
+    const char* field;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {[&] { n[2].Int(1, 1000000); }, "n[2]", "must be between 1 and 1000000, not 0"},
+      {[&] { n[3].Int(1, 1000000); }, "n[3]", "must be between 1 and 1000000, not 1000001"},
+      {[&] { n[6].Float(0.01f, 60.0f); }, "n[6]", "must be between 0.01 and 60, not 0.0099"},
+      {[&] { n[7].Float(0.01f, 60.0f); }, "n[7]", "must be between 0.01 and 60, not 60.5"},
+      {[&] { doc["list"].Size(2); }, "list", "holds 3 elements; at most 2 are allowed"},
+      {[&] { n[4].Int(0, 1); }, "n[4]", "expected an integer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    DataError e = ErrorOf(c.read);
+    EXPECT_EQ(e.file(), "Levels/Stage1.json");
+    EXPECT_EQ(e.field(), c.field);
+    EXPECT_NE(std::string(e.what()).find(c.problem), std::string::npos) << e.what();
+  }
 }
 
 TEST(JsonReaderTest, TextThatIsNotJsonIsRejectedNamingTheFileAndWhere) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -102,6 +103,44 @@ TEST(SqliteKeyValueStoreTest, WritesAreVisibleAtOnceAndKeepTheirType) {
   EXPECT_EQ(store->GetInt("Gold", 0), 3);
   store->DeleteKey("Gold");
   EXPECT_FALSE(store->HasKey("Gold"));
+}
+
+TEST(SqliteKeyValueStoreTest, TheStoredValueShowsTheKindWhateverWroteIt) {
+  using engine::StoredValue;
+  TempDir dir;
+  auto file = dir / "prefs.sqlite3";
+  auto store = SqliteKeyValueStore::Open(file);
+  store->SetInt("Gold", -7);
+  store->SetFloat("Difficulty", 1.1f);
+  // Another program on the same file: an older build, a save editor.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other,
+                         "INSERT OR REPLACE INTO kv VALUES ('Wide', 9200000000000000000), ('Real', 9.2e18),"
+                         " ('Text', '12 gold'), ('Blob', x'00ff'), ('Null', NULL)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(other);
+  EXPECT_EQ(store->GetStored("Gold"), StoredValue::Integer(-7));
+  EXPECT_EQ(store->GetStored("Difficulty"), StoredValue::Real(static_cast<double>(1.1f)));
+  EXPECT_EQ(store->GetStored("Wide"), StoredValue::Integer(9200000000000000000));
+  EXPECT_EQ(store->GetStored("Real"), StoredValue::Real(9.2e18));
+  EXPECT_EQ(store->GetStored("Text"), StoredValue::Text("12 gold"));
+  EXPECT_EQ(store->GetStored("Blob"), StoredValue::Other());
+  EXPECT_EQ(store->GetStored("Null"), StoredValue::Other());
+  EXPECT_EQ(store->GetStored("Never"), StoredValue::Missing());
+  // What the typed reads cannot hold they read as the default.
+  EXPECT_EQ(store->GetInt("Wide", 5), 5);
+  EXPECT_EQ(store->GetInt("Text", 5), 5);
+
+  // The same kinds written through the store itself.
+  for (const StoredValue& v : {StoredValue::Integer(-(std::int64_t{1} << 40)), StoredValue::Real(-0.25),
+                               StoredValue::Text(""), StoredValue::Text("x'); DROP TABLE kv; --"), StoredValue::Other()}) {
+    store->SetStored("Planted", v);
+    EXPECT_EQ(store->GetStored("Planted"), v);
+  }
+  store->SetStored("Planted", StoredValue::Missing());
+  EXPECT_FALSE(store->HasKey("Planted"));
 }
 
 TEST(SqliteKeyValueStoreTest, KeysAreDataNotSql) {

@@ -36,6 +36,9 @@ class JsonReader {
   JsonReader operator[](std::size_t index) const;
   // The length of this node, which must be an array.
   std::size_t Size() const;
+  // The same, for a list the caller bounds: more than `most` elements is a DataError, so that a
+  // runaway file is refused before anything is built from it.
+  std::size_t Size(std::size_t most) const;
 
   bool IsArray() const;
   bool IsObject() const;
@@ -44,6 +47,9 @@ class JsonReader {
   float Float() const;  // a number within float's finite range (so 1.797e308 is rejected)
   bool Bool() const;
   std::string String() const;
+  // The same, within [least, most]; outside it is a DataError naming both ends.
+  int Int(int least, int most) const;
+  float Float(float least, float most) const;
 
   // Reports a problem with this node's value.
   [[noreturn]] void Fail(const std::string& problem) const;
