@@ -615,7 +615,11 @@ void SdlRenderDevice::DrawSprite(const SpriteDraw& draw) {
                         Channel(draw.color.r) == 255 && Channel(draw.color.g) == 255 && Channel(draw.color.b) == 255;
     SDL_Texture* source = t.texture;
     const SDL_Rect* from = &src;
-    if (static_cast<long long>(dst.w) * dst.h <= static_cast<long long>(m.outW) * m.outH) {
+    const bool fits = static_cast<long long>(dst.w) * dst.h <= static_cast<long long>(m.outW) * m.outH;
+    // A rectangle drawn at its own size is copied from the texture itself: a copy of it scaled one
+    // to one holds the same pixels (and a fill that grows would make one every frame).
+    const bool ownSize = m.savings && !native && dst.w == src.w && dst.h == src.h;
+    if (fits && !ownSize) {
       if (SDL_Texture* scaled = m.ScaledFor(t, src, dst.w, dst.h, native)) source = scaled, from = nullptr;
     }
     if (m.clearPending && replaces && m.held.size() < kMaxHeldCopies) {
@@ -630,7 +634,7 @@ void SdlRenderDevice::DrawSprite(const SpriteDraw& draw) {
       angle = degrees;
       Impl::TurnedKey key{t.texture, src.x, src.y, src.w, src.h, dst.w, dst.h, degrees, flip};
       const Impl::Turned* picture = nullptr;
-      if (!from && (degrees != 0 || flip != 0)) picture = m.TurnedFor(key, source, from);
+      if (fits && (!from || ownSize) && (degrees != 0 || flip != 0)) picture = m.TurnedFor(key, source, from);
       if (picture) {
         if (!picture->texture) return;
         SDL_Rect to{dst.x + picture->at.x, dst.y + picture->at.y, picture->at.w, picture->at.h};
