@@ -19,6 +19,7 @@
 #include "engine/Engine.h"
 #include "engine/assets/DataError.h"
 #include "engine/audio/SoundManager.h"
+#include "engine/backends/null/RecordingAudioDevice.h"
 #include "engine/backends/null/RecordingUrlOpener.h"
 #include "engine/backends/sdl/SdlControllerHapticDevice.h"
 #include "engine/backends/sdl/SdlMixerAudioDevice.h"
@@ -95,8 +96,6 @@ int Application::Start() {
     ::setenv("SDL_RENDER_DRIVER", "software", 1);
     ::setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
   }
-  // Nobody listens to a headless run; SDL_AUDIODRIVER still chooses (`disk` to hear it in a file).
-  if (_options.headless) ::setenv("SDL_AUDIODRIVER", "dummy", 0);
   std::unique_ptr<engine::SdlWindow> window;
   if (!_options.headless || headlessPixels) {
     std::string error;
@@ -116,7 +115,12 @@ int Application::Start() {
   using namespace engine;
   Services::Clear();
   auto& store = Services::Install<KeyValueStore>(SqliteKeyValueStore::Open(GamePaths::PrefsFile(saves)));
-  Services::Install<SoundManager>(std::make_unique<SoundManager>(std::make_unique<SdlMixerAudioDevice>(), store));
+  // Nobody listens to a headless run: it opens no audio device, whose close alone waits tens of
+  // milliseconds for SDL's audio thread.
+  std::unique_ptr<AudioDevice> audio;
+  if (_options.headless) audio = std::make_unique<RecordingAudioDevice>();
+  else audio = std::make_unique<SdlMixerAudioDevice>();
+  Services::Install<SoundManager>(std::make_unique<SoundManager>(std::move(audio), store));
   Services::Install<Haptics>(std::make_unique<Haptics>(std::make_unique<SdlControllerHapticDevice>()));
   auto journal = std::make_shared<EventJournal>(GamePaths::EventsFile(saves));
   Services::Install<PublisherSdk>(std::make_unique<JournalPublisherSdk>(journal));

@@ -185,6 +185,7 @@ Prefab GamePrefabs::Ant(const AntValues& v, bool isBoss, const char* name) const
   std::string label = name;
   return Prefab(label, [v, isBoss, label, controller, death, dust] {
     GameObject* go = GameObject::Create(label);
+    go->SetLayer(kAntLayer);
     AddSprite(go, v.sprite, kAntOrder + (isBoss ? 1 : 0));
     auto* ant = go->AddComponent<ColonySystem::Ant>();
     ant->maxSpeed = v.maxSpeed;

@@ -35,6 +35,9 @@ class GamePrefabs {
   static constexpr int kLabelOrder = 40;
   static constexpr int kEffectOrder = 60;
   static constexpr int kRewardOrder = 200;
+  // The ants' physics layer. It ignores itself: ants keep apart in the swarm step, and a pair of
+  // ants is never a contact, so a moving ant queries only the layers it can touch.
+  static constexpr int kAntLayer = 8;
 
  private:
   engine::Prefab Ant(const AntValues& values, bool isBoss, const char* name) const;

@@ -22,6 +22,7 @@
 #include "app/GameSystems.h"
 #include "app/SceneData.h"
 #include "engine/assets/JsonReader.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Sprite.h"
@@ -55,6 +56,8 @@ GameScene& GameScene::operator=(GameScene&&) noexcept = default;
 void GameScene::Build(engine::Scene&) const {
   using namespace engine;
   const SceneData& v = *_state->data;
+  Physics2D::SetLayerName(GamePrefabs::kAntLayer, "Ant");
+  Physics2D::IgnoreLayerCollision(GamePrefabs::kAntLayer, GamePrefabs::kAntLayer);
 
   // The rig's position is the view's; the camera sits on it, looking down the z axis.
   GameObject* rig = GameObject::Create("Camera Rig");

@@ -144,6 +144,15 @@ TEST_F(AppEndToEndTest, ATouchScriptThatIsAFolderOrEndlessIsRefusedSayingSo) {
   }
 }
 
+TEST_F(AppEndToEndTest, AHeadlessRunOpensNoAudioDevice) {
+  // SDL's disk driver writes what an open device plays, silence included, to this file.
+  fs::path heard = dir.path() / "heard.raw";
+  auto r = Run({"--headless", "--frames", "30"}, {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", heard.string()}});
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_FALSE(fs::exists(heard));
+}
+
 TEST_F(AppEndToEndTest, ABadOptionPrintsTheUsageAndExitsWith2) {
   for (std::vector<std::string> args : {std::vector<std::string>{"--bogus"}, {"--frames"}, {"--frames", "0"},
                                         {"--headless", "--screenshot"}, {"--headless", "--size", "1080by2400"},

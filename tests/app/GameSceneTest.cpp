@@ -3,17 +3,26 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "Quillmere/QMJoystick/Scripts/Controllers/Joystick.h"
 #include "Quillmere/QMJoystick/Scripts/Managers/JoystickManager.h"
 #include "Quillmere/QMScreenManager/Scripts/ScreenManager.h"
+#include "Tunnelwick/Scripts/ColonySystem/Ant.h"
+#include "Tunnelwick/Scripts/ColonySystem/PlayerColony.h"
 #include "Tunnelwick/Scripts/Data/GamePaths.h"
+#include "Tunnelwick/Scripts/Data/PlayerDataHandler.h"
+#include "Tunnelwick/Scripts/Elements/Food.h"
+#include "Tunnelwick/Scripts/Elements/Multiply.h"
+#include "Tunnelwick/Scripts/Elements/Rock.h"
+#include "Tunnelwick/Scripts/Managers/GameManager.h"
 #include "Tunnelwick/Scripts/Managers/CameraManager.h"
 #include "Tunnelwick/Scripts/Managers/UIManager.h"
 #include "app/GameScene.h"
 #include "engine/assets/DataError.h"
 #include "engine/display/Display.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "GameSceneFixture.h"
@@ -102,6 +111,58 @@ TEST_F(GameSceneTest, SoilIsLaidBelowAsTheViewGoesDown) {
   Frame();
   EXPECT_EQ(Sprites().size(), before + 1);
   EXPECT_FLOAT_EQ(rig->LastBackgroundY(), last - rig->BackgroundHeight());
+}
+
+// Ants keep apart in the swarm step; physics never pairs two of them, and still pairs an ant with
+// every level element it can touch.
+class GameSceneRunTest : public testing_support::GameSceneFixture {
+ protected:
+  // Past the tutorial: stage 1's first wave has every kind of element.
+  GameSceneRunTest() {
+    Tunnelwick::Data::PlayerDataHandler::SetIsFirstPlayTutorialDone(true);
+    LoadGame();
+  }
+};
+
+TEST_F(GameSceneRunTest, AntsHaveALayerThatIgnoresItselfAndStillTouchFoodGatesAndRocks) {
+  using namespace Tunnelwick;
+  Tap(Managers::UIManager::Instance()->startButton->transform());
+  for (int i = 0; i < 30; ++i) Frame();
+  ColonySystem::PlayerColony* colony = Managers::GameManager::Instance()->PlayerColony();
+  ASSERT_NE(colony, nullptr);
+  ASSERT_GE(colony->Ants().Count(), 1u);
+  const int antLayer = Physics2D::NameToLayer("Ant");
+  ASSERT_GE(antLayer, 0);
+  for (std::size_t i = 0; i < colony->Ants().Count(); ++i) EXPECT_EQ(colony->Ants()[i]->gameObject()->layer(), antLayer);
+  EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(antLayer, antLayer));
+
+  auto* food = engine::FindObjectOfType<Elements::Food>();
+  auto* gate = engine::FindObjectOfType<Elements::Multiply>();
+  auto* rock = engine::FindObjectOfType<Elements::Rock>();
+  ASSERT_TRUE(food && gate && rock) << "the first wave has food, a gate and a rock";
+  const int rockPower = rock->power;
+  // Each may go once touched (eaten food, a mined rock): seen through references.
+  engine::Ref<Elements::Food> foodLeft(food);
+  engine::Ref<Elements::Multiply> gateLeft(gate);
+  engine::Ref<Elements::Rock> rockLeft(rock);
+  struct Touch {
+    const char* what;
+    engine::Behaviour* element;
+    std::function<bool()> touched;
+  };
+  const Touch touches[] = {
+      {"food", food, [&] { return !foodLeft || foodLeft->IsEaten(); }},
+      {"gate", gate, [&] { return !gateLeft || gateLeft->isUsed; }},
+      {"rock", rock, [&] { return !rockLeft || rockLeft->power < rockPower; }},
+  };
+  for (const Touch& t : touches) {
+    ASSERT_FALSE(t.touched()) << t.what;
+    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(antLayer, t.element->gameObject()->layer())) << t.what;
+    ASSERT_GE(colony->Ants().Count(), 1u);
+    colony->Ants()[0]->transform()->SetPosition(t.element->transform()->position());
+    Frame();
+    EXPECT_TRUE(t.touched()) << t.what;
+  }
 }
 
 TEST(GameSceneFileTest, ABrokenSceneFileNamesTheFieldAndStopsStartUp) {

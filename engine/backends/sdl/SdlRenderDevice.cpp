@@ -27,6 +27,11 @@ namespace {
 
 constexpr Color kMissingTexture{1.0f, 0.0f, 1.0f, 1.0f};
 constexpr int kReferencePoints = 100;  // the size the font's line height is measured at
+// Turned pictures: kept this many frames after their last use, and at most this many at once.
+constexpr std::uint64_t kTurnedKeepFrames = 60;
+constexpr std::size_t kMaxTurned = 8192;
+// Opaque copies held back at the start of a frame while its clear is undecided.
+constexpr std::size_t kMaxHeldCopies = 8;
 
 // The PNG is encoded into memory first: SDL_image does not report a failed flush or close of the
 // file it writes, and a full disk would leave a cut-off picture behind a reported success.
@@ -162,18 +167,51 @@ struct SdlRenderDevice::Impl {
     int width = 0, height = 0;
     bool opaque = false;  // every pixel's alpha is full: copied without blending when untinted
   };
-  // A rectangle of a texture scaled to the size it is drawn at.
+  // A rectangle of a texture scaled to the size it is drawn at; `native` in the target's pixel
+  // format (an opaque copy), otherwise in the texture's.
   struct ScaledKey {
     const SDL_Texture* source;
     int x, y, w, h, width, height;
+    bool native;
     bool operator==(const ScaledKey&) const = default;
   };
   struct ScaledKeyHash {
     std::size_t operator()(const ScaledKey& k) const noexcept {
       std::size_t h = std::hash<const void*>()(k.source);
-      for (int v : {k.x, k.y, k.w, k.h, k.width, k.height}) h = h * 0x100000001B3ull ^ static_cast<std::size_t>(v);
+      for (int v : {k.x, k.y, k.w, k.h, k.width, k.height, k.native ? 1 : 0})
+        h = h * 0x100000001B3ull ^ static_cast<std::size_t>(v);
       return h;
     }
+  };
+  // A rectangle of a texture at a drawn size, turned a whole number of degrees and flipped. The
+  // loaded texture names it (a scaled copy may be dropped and its address reused).
+  struct TurnedKey {
+    const SDL_Texture* texture;
+    int x, y, w, h, width, height, degrees, flip;
+    bool operator==(const TurnedKey&) const = default;
+  };
+  struct TurnedKeyHash {
+    std::size_t operator()(const TurnedKey& k) const noexcept {
+      std::size_t h = std::hash<const void*>()(k.texture);
+      for (int v : {k.x, k.y, k.w, k.h, k.width, k.height, k.degrees, k.flip})
+        h = h * 0x100000001B3ull ^ static_cast<std::size_t>(v);
+      return h;
+    }
+  };
+  // SDL's rotation of a rectangle, cut to the pixels it does not leave transparent (the others
+  // would leave the target as it is); `at` is where it goes from the unturned rectangle's corner.
+  // No texture: nothing is left to draw.
+  struct Turned {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect at{0, 0, 0, 0};
+    std::uint64_t lastFrame = 0;
+  };
+  // A copy that replaces every pixel under it.
+  struct HeldCopy {
+    SDL_Texture* texture;
+    bool whole;  // the whole texture, else `from`
+    SDL_Rect from, to;
+    Color color;
   };
   struct Scaled {
     SDL_Texture* texture = nullptr;
@@ -196,6 +234,17 @@ struct SdlRenderDevice::Impl {
   // sprites keep their size from frame to frame: it copies from textures scaled once.
   bool prescale = false;
   std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled;
+  // The software renderer's savings (none with Options::literal): the frame's clear left out
+  // where held opaque copies cover the target, copies in the target's format, turned pictures.
+  bool savings = false;
+  Uint32 targetFormat = SDL_PIXELFORMAT_UNKNOWN;  // the window surface's
+  bool clearPending = false;
+  Color clearColor;
+  std::vector<HeldCopy> held;
+  std::unordered_map<TurnedKey, Turned, TurnedKeyHash> turned;
+  // Turned pictures asked for once, by the frame they were: a picture is made on its second use,
+  // so that one that changes every frame (a shrinking spark) costs no more than SDL's rotation.
+  std::unordered_map<TurnedKey, std::uint64_t, TurnedKeyHash> turnedOnce;
   std::map<int, TTF_Font*> fonts;                     // by point size
   bool fontMissing = false;
   float lineSkipPerPoint = 0.0f;
@@ -292,8 +341,8 @@ struct SdlRenderDevice::Impl {
   }
 
   // `src` of the texture scaled to width x height, made on first use; null when it cannot be.
-  SDL_Texture* ScaledFor(const Texture& t, const SDL_Rect& src, int width, int height) {
-    ScaledKey key{t.texture, src.x, src.y, src.w, src.h, width, height};
+  SDL_Texture* ScaledFor(const Texture& t, const SDL_Rect& src, int width, int height, bool native) {
+    ScaledKey key{t.texture, src.x, src.y, src.w, src.h, width, height, native};
     auto found = scaled.find(key);
     if (found != scaled.end()) {
       found->second.lastFrame = frame;
@@ -302,14 +351,146 @@ struct SdlRenderDevice::Impl {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, t.pixels->format->format);
     if (!surface) return nullptr;
     SDL_Rect from = src;
-    SDL_Texture* texture = SDL_BlitScaled(t.pixels, &from, surface, nullptr) == 0
-                               ? SDL_CreateTextureFromSurface(renderer, surface)
-                               : nullptr;
+    if (SDL_BlitScaled(t.pixels, &from, surface, nullptr) != 0) {
+      SDL_FreeSurface(surface);
+      return nullptr;
+    }
+    if (native) {
+      // Every alpha is full: the conversion drops it and keeps the colours.
+      SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, targetFormat, 0);
+      SDL_FreeSurface(surface);
+      if (!converted) return nullptr;
+      surface = converted;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     SDL_FreeSurface(surface);
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     scaled.emplace(key, Scaled{texture, frame});
     return texture;
+  }
+
+  // Whether the held copies, clipped to the target, leave no pixel of it uncovered.
+  bool HeldCopiesCover() const {
+    std::vector<SDL_Rect> boxes;
+    std::vector<int> xs{0, outW}, ys{0, outH};
+    const SDL_Rect target{0, 0, outW, outH};
+    for (const HeldCopy& c : held) {
+      SDL_Rect box;
+      if (!SDL_IntersectRect(&c.to, &target, &box)) continue;
+      boxes.push_back(box);
+      xs.insert(xs.end(), {box.x, box.x + box.w});
+      ys.insert(ys.end(), {box.y, box.y + box.h});
+    }
+    if (boxes.empty()) return false;
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    // The edges cut the target into cells each wholly inside or outside every box.
+    for (std::size_t i = 0; i + 1 < xs.size(); ++i)
+      for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
+        bool covered = false;
+        for (const SDL_Rect& b : boxes)
+          if (b.x <= xs[i] && xs[i + 1] <= b.x + b.w && b.y <= ys[j] && ys[j + 1] <= b.y + b.h) {
+            covered = true;
+            break;
+          }
+        if (!covered) return false;
+      }
+    return true;
+  }
+
+  void Clear(Color c) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+    SDL_RenderClear(renderer);
+  }
+
+  // Decides the frame's clear and hands over the held copies; every draw that is not held calls
+  // it first.
+  void Flush() {
+    if (!clearPending) return;
+    clearPending = false;
+    if (!HeldCopiesCover()) Clear(clearColor);
+    for (const HeldCopy& c : held) {
+      Tint(c.texture, c.color);
+      SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);
+      SDL_RenderCopy(renderer, c.texture, c.whole ? nullptr : &c.from, &c.to);
+    }
+    held.clear();
+  }
+
+  // `from` of `source` (null: all of it) drawn at width x height, turned `degrees` clockwise and
+  // flipped; false when it cannot be made. SDL draws it into a transparent square with the
+  // source's blend mode NONE, so that the turned pixels are written as they are, alpha included.
+  bool MakeTurned(SDL_Texture* source, const SDL_Rect* from, int width, int height, int degrees, int flip, Turned& made) {
+    const int side = static_cast<int>(std::ceil(std::hypot(static_cast<double>(width), static_cast<double>(height)))) + 4;
+    const int left = (side - width) / 2, top = (side - height) / 2;
+    SDL_Texture* square = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, side, side);
+    if (!square) return false;
+    std::vector<Uint32> pixels(static_cast<std::size_t>(side) * static_cast<std::size_t>(side));
+    bool ok = SDL_SetRenderTarget(renderer, square) == 0;
+    if (ok) {
+      Clear(Color{0, 0, 0, 0});
+      SDL_SetTextureColorMod(source, 255, 255, 255);
+      SDL_SetTextureAlphaMod(source, 255);
+      SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+      SDL_Rect to{left, top, width, height};
+      ok = SDL_RenderCopyEx(renderer, source, from, &to, degrees, nullptr, static_cast<SDL_RendererFlip>(flip)) == 0 &&
+           SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), side * 4) == 0;
+      ok = SDL_SetRenderTarget(renderer, nullptr) == 0 && ok;
+    }
+    SDL_DestroyTexture(square);
+    if (!ok) return false;
+    int x0 = side, y0 = side, x1 = -1, y1 = -1;
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x)
+        if (pixels[static_cast<std::size_t>(y * side + x)] >> 24) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = y;
+    made = Turned{};
+    if (x1 < 0) return true;
+    made.at = {x0 - left, y0 - top, x1 - x0 + 1, y1 - y0 + 1};
+    made.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, made.at.w, made.at.h);
+    if (!made.texture ||
+        SDL_UpdateTexture(made.texture, nullptr, pixels.data() + static_cast<std::size_t>(y0 * side + x0), side * 4) != 0) {
+      if (made.texture) SDL_DestroyTexture(made.texture);
+      return false;
+    }
+    SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+    return true;
+  }
+
+  // The turned picture for `key`, made from `source` on its second use; null on its first, or
+  // when it cannot be made.
+  const Turned* TurnedFor(const TurnedKey& key, SDL_Texture* source, const SDL_Rect* from) {
+    auto found = turned.find(key);
+    if (found != turned.end()) {
+      found->second.lastFrame = frame;
+      return &found->second;
+    }
+    if (turned.size() >= kMaxTurned) return nullptr;
+    auto [once, added] = turnedOnce.try_emplace(key, frame);
+    if (added || frame - once->second > kTurnedKeepFrames) {
+      once->second = frame;
+      return nullptr;
+    }
+    turnedOnce.erase(once);
+    Turned made;
+    if (!MakeTurned(source, from, key.width, key.height, key.degrees, key.flip, made)) return nullptr;
+    made.lastFrame = frame;
+    return &turned.emplace(key, made).first->second;
+  }
+
+  void EvictTurned() {
+    for (auto it = turned.begin(); it != turned.end();) {
+      if (frame - it->second.lastFrame <= kTurnedKeepFrames) {
+        ++it;
+        continue;
+      }
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = turned.erase(it);
+    }
+    std::erase_if(turnedOnce, [this](const auto& entry) { return frame - entry.second > kTurnedKeepFrames; });
   }
 
   TTF_Font* FontFor(int points) {
@@ -405,6 +586,12 @@ SdlRenderDevice::SdlRenderDevice(SDL_Window* window, std::filesystem::path asset
   }
   SDL_RendererInfo info;
   m.prescale = SDL_GetRendererInfo(m.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (m.prescale && !m.options.literal) {
+    // The software renderer draws into the window's surface (made already with the renderer).
+    SDL_Surface* target = SDL_GetWindowSurface(window);
+    m.targetFormat = target ? target->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN);
+    m.savings = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+  }
   IMG_Init(IMG_INIT_PNG);
   m.ttf = TTF_Init() == 0;
   if (!m.ttf) Log::Error(std::string("SDL_ttf could not start: ") + TTF_GetError() + "; texts are not drawn");
@@ -420,6 +607,8 @@ SdlRenderDevice::~SdlRenderDevice() {
   Impl& m = *_impl;
   for (auto& [key, t] : m.texts) SDL_DestroyTexture(t.texture);
   for (auto& [key, t] : m.scaled) SDL_DestroyTexture(t.texture);
+  for (auto& [key, t] : m.turned)
+    if (t.texture) SDL_DestroyTexture(t.texture);
   for (auto& [path, t] : m.textures) {
     if (t.texture) SDL_DestroyTexture(t.texture);
     if (t.pixels) SDL_FreeSurface(t.pixels);
@@ -440,6 +629,8 @@ const char* SdlRenderDevice::rendererName() const {
 
 std::size_t SdlRenderDevice::cachedTextCount() const { return _impl->texts.size(); }
 
+std::size_t SdlRenderDevice::turnedPictureCount() const { return _impl->turned.size(); }
+
 void SdlRenderDevice::BeginFrame(Vector2Int pixelSize, Color clear) {
   Impl& m = *_impl;
   ENGINE_ASSERT(!m.inFrame, "BeginFrame before the last frame ended");
@@ -450,9 +641,12 @@ void SdlRenderDevice::BeginFrame(Vector2Int pixelSize, Color clear) {
   if (SDL_GetRendererOutputSize(m.renderer, &m.outW, &m.outH) != 0 || m.outW <= 0 || m.outH <= 0) m.outW = m.outH = 1;
   m.sx = static_cast<float>(m.outW) / static_cast<float>(m.pixelSize.x);
   m.sy = static_cast<float>(m.outH) / static_cast<float>(m.pixelSize.y);
-  SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(m.renderer, Channel(clear.r), Channel(clear.g), Channel(clear.b), Channel(clear.a));
-  SDL_RenderClear(m.renderer);
+  if (m.savings) {
+    m.clearPending = true;
+    m.clearColor = clear;
+  } else {
+    m.Clear(clear);
+  }
 }
 
 void SdlRenderDevice::DrawSprite(const SpriteDraw& draw) {
@@ -462,11 +656,13 @@ void SdlRenderDevice::DrawSprite(const SpriteDraw& draw) {
   SDL_FRect box = m.Box(draw.center, draw.size);
   double angle = -static_cast<double>(draw.rotation);  // SDL turns clockwise on its y-down screen
   if (!draw.sprite) {
+    m.Flush();
     m.FillBox(box, angle, draw.color);
     return;
   }
   const Impl::Texture& t = m.TextureFor(draw.sprite->texture);
   if (!t.texture) {
+    m.Flush();
     m.FillBox(box, angle, kMissingTexture);
     return;
   }
@@ -486,10 +682,40 @@ void SdlRenderDevice::DrawSprite(const SpriteDraw& draw) {
     SDL_Rect dst{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
                  static_cast<int>(std::lround(box.w)), static_cast<int>(std::lround(box.h))};
     if (dst.w <= 0 || dst.h <= 0) return;
+    const bool turning = angle != 0.0 || flip != 0;
+    const bool replaces = t.opaque && !turning && Channel(draw.color.a) == 255;
+    // An opaque copy that changes no colour comes from a copy in the target's own format.
+    const bool native = m.savings && replaces && m.targetFormat != SDL_PIXELFORMAT_UNKNOWN &&
+                        Channel(draw.color.r) == 255 && Channel(draw.color.g) == 255 && Channel(draw.color.b) == 255;
     SDL_Texture* source = t.texture;
     const SDL_Rect* from = &src;
-    if (static_cast<long long>(dst.w) * dst.h <= static_cast<long long>(m.outW) * m.outH) {
-      if (SDL_Texture* scaled = m.ScaledFor(t, src, dst.w, dst.h)) source = scaled, from = nullptr;
+    const bool fits = static_cast<long long>(dst.w) * dst.h <= static_cast<long long>(m.outW) * m.outH;
+    // A rectangle drawn at its own size is copied from the texture itself: a copy of it scaled one
+    // to one holds the same pixels (and a fill that grows would make one every frame).
+    const bool ownSize = m.savings && !native && dst.w == src.w && dst.h == src.h;
+    if (fits && !ownSize) {
+      if (SDL_Texture* scaled = m.ScaledFor(t, src, dst.w, dst.h, native)) source = scaled, from = nullptr;
+    }
+    if (m.clearPending && replaces && m.held.size() < kMaxHeldCopies) {
+      m.held.push_back({source, from == nullptr, src, dst, draw.color});
+      return;
+    }
+    m.Flush();
+    if (m.savings && turning) {
+      // Whole degrees, so that a sprite turning slowly, or many ants heading alike, share pictures.
+      int degrees = static_cast<int>(std::lround(std::remainder(angle, 360.0)));
+      if (degrees == -180) degrees = 180;
+      angle = degrees;
+      Impl::TurnedKey key{t.texture, src.x, src.y, src.w, src.h, dst.w, dst.h, degrees, flip};
+      const Impl::Turned* picture = nullptr;
+      if (fits && (!from || ownSize) && (degrees != 0 || flip != 0)) picture = m.TurnedFor(key, source, from);
+      if (picture) {
+        if (!picture->texture) return;
+        SDL_Rect to{dst.x + picture->at.x, dst.y + picture->at.y, picture->at.w, picture->at.h};
+        Impl::Tint(picture->texture, draw.color);
+        SDL_RenderCopy(m.renderer, picture->texture, nullptr, &to);
+        return;
+      }
     }
     Impl::Tint(source, draw.color);
     Impl::Blend(source, t.opaque && angle == 0.0, draw.color);
@@ -511,6 +737,7 @@ void SdlRenderDevice::DrawPolyline(const PolylineDraw& draw) {
   Impl& m = *_impl;
   ENGINE_ASSERT(m.inFrame, "a draw outside BeginFrame and EndFrame");
   if (!m.renderer || draw.points.size() < 2) return;
+  m.Flush();
   // Widths run along the length, measured in the renderer's pixels.
   const std::size_t n = draw.points.size();
   m.points.clear();
@@ -577,6 +804,7 @@ void SdlRenderDevice::DrawText(const TextDraw& draw) {
   Impl& m = *_impl;
   ENGINE_ASSERT(m.inFrame, "a draw outside BeginFrame and EndFrame");
   if (!m.renderer || !m.ttf || m.fontMissing || draw.text.empty()) return;
+  m.Flush();
   float pixels = draw.lineHeight * m.sy;
   if (!(pixels >= 1.0f) || !std::isfinite(pixels)) return;
   int points = m.PointsFor(pixels);
@@ -596,10 +824,12 @@ void SdlRenderDevice::EndFrame() {
   ENGINE_ASSERT(m.inFrame, "EndFrame without BeginFrame");
   m.inFrame = false;
   if (!m.renderer) return;
+  m.Flush();
   SDL_RenderPresent(m.renderer);
   m.presented = true;
   m.EvictUnused(m.texts);
   m.EvictUnused(m.scaled);
+  if (m.frame % 16 == 0) m.EvictTurned();
 }
 
 bool SdlRenderDevice::SaveScreenshot(const std::filesystem::path& file) {

@@ -14,6 +14,13 @@
 // the first frame without it. Colours tint through SDL's colour and alpha modulation, so a text
 // that changes colour keeps its texture.
 //
+// The software renderer is spared work that does not change the picture: a frame that opens with
+// opaque copies covering the whole target is not cleared first; an opaque texture copied as it is
+// comes from a copy held in the target's own pixel format (no converting blit); and a turned
+// sprite drawn again is copied from a turned picture kept for it, made by SDL's own rotation at the
+// angle rounded to a whole degree (it differs from a fresh rotation by that rounding only). A
+// turned picture is made on its second use and dropped after a second without one.
+//
 // The renderer's pixels (y up, the Display's size) are mapped onto the window's drawable (y down),
 // scaled if the two sizes differ. Headless, the offscreen video driver with
 // SDL_RENDER_DRIVER=software and SDL_FRAMEBUFFER_ACCELERATION=0 gives the same pixels as a window.
@@ -30,6 +37,9 @@ class SdlRenderDevice final : public RenderDevice {
  public:
   struct Options {
     bool software = false;  // SDL's software renderer even where a GPU one exists
+    // Every draw handed to SDL as it is asked for, none of the savings above: the reference the
+    // usual path is compared against.
+    bool literal = false;
     std::filesystem::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   };
 
@@ -57,6 +67,8 @@ class SdlRenderDevice final : public RenderDevice {
   const char* rendererName() const;
   // Text textures held now.
   std::size_t cachedTextCount() const;
+  // Turned pictures held now.
+  std::size_t turnedPictureCount() const;
 
  private:
   struct Impl;

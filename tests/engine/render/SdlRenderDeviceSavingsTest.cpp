@@ -1,0 +1,260 @@
+// The software renderer's savings keep the picture: frames drawn through the usual device and
+// through a literal one (every draw handed to SDL as asked) are compared pixel for pixel, on the
+// offscreen video driver. A turned sprite may differ only by the rounding of its angle to a whole
+// degree (within a half turn either way), so it is compared with a literal draw at that angle.
+#include <gtest/gtest.h>
+
+// The test executable does not carry SDL's include folder; Debian keeps the headers under SDL2/.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backends/sdl/SdlRenderDevice.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+
+using namespace engine;
+using testing_support::ScopedEnv;
+using testing_support::TempDir;
+
+namespace {
+
+constexpr int kWidth = 160, kHeight = 120;
+
+// An opaque picture of distinct colours, so that a scaled copy shows which texel went where.
+void WriteTile(const std::filesystem::path& file) {
+  std::filesystem::create_directories(file.parent_path());
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_RGBA32);
+  auto* p = static_cast<std::uint8_t*>(s->pixels);
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      std::uint8_t* px = p + y * s->pitch + x * 4;
+      px[0] = static_cast<std::uint8_t>(x * 6), px[1] = static_cast<std::uint8_t>(y * 8);
+      px[2] = static_cast<std::uint8_t>((x * y) % 256), px[3] = 255;
+    }
+  IMG_SavePNG(s, file.string().c_str());
+  SDL_FreeSurface(s);
+}
+
+// A disc wider than tall with a smooth edge, transparent corners and a coloured stripe.
+void WriteBlob(const std::filesystem::path& file) {
+  std::filesystem::create_directories(file.parent_path());
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 24, 16, 32, SDL_PIXELFORMAT_RGBA32);
+  auto* p = static_cast<std::uint8_t*>(s->pixels);
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      float dx = (static_cast<float>(x) - 11.5f) / 12.0f, dy = (static_cast<float>(y) - 7.5f) / 8.0f;
+      float d = std::sqrt(dx * dx + dy * dy);
+      std::uint8_t* px = p + y * s->pitch + x * 4;
+      px[0] = x < 8 ? 230 : 40, px[1] = static_cast<std::uint8_t>(10 * y), px[2] = 120;
+      px[3] = static_cast<std::uint8_t>(std::fmax(0.0f, std::fmin(1.0f, (1.0f - d) * 4.0f)) * 255.0f);
+    }
+  IMG_SavePNG(s, file.string().c_str());
+  SDL_FreeSurface(s);
+}
+
+Sprite MakeSprite(const char* texture, float width, float height) {
+  Sprite s;
+  s.name = texture;
+  s.texture = texture;
+  s.rect = {0, 0, width, height};
+  s.pixelsPerUnit = 1;
+  return s;
+}
+
+const Sprite kTile = MakeSprite("tile.png", 40, 30);
+const Sprite kBlob = MakeSprite("blob.png", 24, 16);
+
+SpriteDraw At(const Sprite& sprite, Vector2 center, Vector2 size, Color color = Color::white()) {
+  SpriteDraw d;
+  d.sprite = &sprite;
+  d.center = center;
+  d.size = size;
+  d.color = color;
+  return d;
+}
+
+// Two opaque tiles covering the frame, the lower one tinted.
+void Ground(RenderDevice& device) {
+  device.DrawSprite(At(kTile, {80, 90}, {160, 60}));
+  device.DrawSprite(At(kTile, {80, 30}, {160, 60}, {0.9f, 0.7f, 0.8f, 1}));
+}
+
+// Translucent and opaque sprites, a line and a label over whatever lies below.
+void Things(RenderDevice& device) {
+  device.DrawSprite(At(kBlob, {40, 60}, {48, 32}));
+  device.DrawSprite(At(kBlob, {100, 80}, {24, 16}, {1, 0.5f, 0.5f, 0.6f}));
+  device.DrawSprite(At(kTile, {120, 30}, {50, 40}, {1, 1, 1, 0.5f}));  // an opaque picture faded
+  device.DrawSprite(At(kTile, {20, 100}, {30, 20}));
+  PolylineDraw line;
+  line.points = {{10, 10}, {80, 50}, {150, 20}};
+  line.startWidth = 6, line.endWidth = 2;
+  line.color = {0.2f, 0.9f, 0.3f, 0.55f};
+  device.DrawPolyline(line);
+  TextDraw text;
+  text.text = "42";
+  text.center = {130, 100};
+  text.lineHeight = 20;
+  text.color = {1, 1, 0, 1};
+  device.DrawText(text);
+}
+
+struct FrameCase {
+  const char* name;
+  std::function<void(RenderDevice&)> draw;
+};
+
+class SdlRenderDeviceDrawing : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    _videoUp = true;
+    _window = SDL_CreateWindow("savings test", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(_window, nullptr) << SDL_GetError();
+    WriteTile(assets / "tile.png");
+    WriteBlob(assets / "blob.png");
+  }
+  void TearDown() override {
+    if (_window) SDL_DestroyWindow(_window);
+    if (_videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  // The last of `frames` frames drawn alike, as RGBA pixels.
+  std::vector<std::uint32_t> Draw(bool literal, const std::function<void(RenderDevice&)>& draw, int frames = 3) {
+    SdlRenderDevice device(_window, assets.path(), SdlRenderDevice::Options{.software = true, .literal = literal});
+    for (int i = 0; i < frames; ++i) {
+      device.BeginFrame({kWidth, kHeight}, {0.1f, 0.2f, 0.6f, 1});
+      draw(device);
+      device.EndFrame();
+    }
+    std::filesystem::path file = shots / (std::string(literal ? "literal" : "usual") + ".png");
+    EXPECT_TRUE(device.SaveScreenshot(file));
+    lastTurned = device.turnedPictureCount();
+    std::vector<std::uint32_t> pixels;
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    if (!loaded) return pixels;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    for (int y = 0; y < rgba->h; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch);
+      pixels.insert(pixels.end(), row, row + rgba->w);
+    }
+    SDL_FreeSurface(rgba);
+    return pixels;
+  }
+
+  static int Differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    if (a.size() != b.size() || a.empty()) return -1;
+    int n = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) n += a[i] != b[i] ? 1 : 0;
+    return n;
+  }
+
+  ScopedEnv _videoDriver{"SDL_VIDEODRIVER", "offscreen"};
+  ScopedEnv _renderDriver{"SDL_RENDER_DRIVER", "software"};
+  ScopedEnv _acceleration{"SDL_FRAMEBUFFER_ACCELERATION", "0"};
+  bool _videoUp = false;
+  SDL_Window* _window = nullptr;
+  TempDir assets, shots;
+  std::size_t lastTurned = 0;
+};
+
+class SdlRenderDeviceSavingsTest : public SdlRenderDeviceDrawing, public testing::WithParamInterface<FrameCase> {};
+
+TEST_P(SdlRenderDeviceSavingsTest, AnUnturnedFrameIsDrawnPixelForPixelAsSdlDrawsEveryCopyAsked) {
+  auto usual = Draw(false, GetParam().draw);
+  auto literal = Draw(true, GetParam().draw);
+  EXPECT_EQ(Differing(usual, literal), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, SdlRenderDeviceSavingsTest,
+    testing::Values(
+        FrameCase{"GroundCoversTheFrame", [](RenderDevice& d) { Ground(d), Things(d); }},
+        // The clear shows through the gap between the tiles.
+        FrameCase{"GroundLeavesAGap",
+                  [](RenderDevice& d) {
+                    d.DrawSprite(At(kTile, {80, 95}, {160, 50}));
+                    d.DrawSprite(At(kTile, {80, 25}, {160, 50}));
+                    Things(d);
+                  }},
+        // The ground starts after a translucent sprite: the clear is under that one.
+        FrameCase{"SomethingTranslucentFirst",
+                  [](RenderDevice& d) {
+                    d.DrawSprite(At(kBlob, {80, 60}, {100, 60}));
+                    Ground(d);
+                    Things(d);
+                  }},
+        // Opaque copies hanging over every edge, one of them faded: it does not count as cover.
+        FrameCase{"GroundOverTheEdges",
+                  [](RenderDevice& d) {
+                    d.DrawSprite(At(kTile, {40, 60}, {100, 140}));
+                    d.DrawSprite(At(kTile, {120, 60}, {100, 140}, {1, 1, 1, 0.7f}));
+                    Things(d);
+                  }},
+        FrameCase{"NothingButTheClear", [](RenderDevice&) {}}),
+    [](const testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
+
+struct TurnCase {
+  const char* name;
+  float rotation;  // degrees, counter-clockwise
+  bool flipX, flipY;
+};
+
+class SdlRenderDeviceTurnTest : public SdlRenderDeviceDrawing {};
+
+// A turned sprite comes from its kept picture from its second frame on.
+TEST_F(SdlRenderDeviceTurnTest, ATurnedSpriteDiffersFromSdlsRotationOnlyByTheRoundingOfItsAngle) {
+  const TurnCase cases[] = {{"a third", 33.4f, false, false},     {"backwards", -120.6f, false, false},
+                            {"a quarter", 90.2f, false, false},   {"three quarters", 271.0f, false, false},
+                            {"almost none", 0.4f, true, false},   {"flipped", 45.0f, false, true},
+                            {"half round", -179.7f, true, true}};
+  for (const TurnCase& c : cases) {
+    auto scene = [&c](float rotation) {
+      return [&c, rotation](RenderDevice& d) {
+        Ground(d);
+        for (Color tint : {Color::white(), Color{0.8f, 0.6f, 1, 0.7f}}) {
+          SpriteDraw blob = At(kBlob, {tint.a < 1 ? 110.0f : 50.0f, 60}, {48, 32}, tint);
+          blob.rotation = rotation;
+          blob.flipX = c.flipX, blob.flipY = c.flipY;
+          d.DrawSprite(blob);
+        }
+        SpriteDraw tile = At(kTile, {80, 20}, {40, 30});
+        tile.rotation = rotation;
+        d.DrawSprite(tile);
+      };
+    };
+    auto usual = Draw(false, scene(c.rotation));
+    EXPECT_GE(lastTurned, 1u) << c.name;
+    auto fresh = Draw(true, scene(std::round(std::remainder(c.rotation, 360.0f))));
+    EXPECT_EQ(Differing(usual, fresh), 0) << c.name;
+  }
+}
+
+// SDL turns a picture asked for once afresh; kept pictures go after a second without use.
+TEST_F(SdlRenderDeviceTurnTest, APictureIsKeptFromItsSecondUseUntilASecondWithoutOne) {
+  SdlRenderDevice device(_window, assets.path(), SdlRenderDevice::Options{.software = true});
+  auto frame = [&](bool withBlob) {
+    device.BeginFrame({kWidth, kHeight}, Color::black());
+    if (withBlob) {
+      SpriteDraw blob = At(kBlob, {80, 60}, {48, 32});
+      blob.rotation = 30;
+      device.DrawSprite(blob);
+    }
+    device.EndFrame();
+  };
+  frame(true);
+  EXPECT_EQ(device.turnedPictureCount(), 0u);
+  frame(true);
+  EXPECT_EQ(device.turnedPictureCount(), 1u);
+  for (int i = 0; i < 100; ++i) frame(false);
+  EXPECT_EQ(device.turnedPictureCount(), 0u);
+}
+
+}  // namespace
