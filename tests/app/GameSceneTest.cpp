@@ -117,9 +117,11 @@ TEST_F(GameSceneTest, SoilIsLaidBelowAsTheViewGoesDown) {
 // every level element it can touch.
 class GameSceneRunTest : public testing_support::GameSceneFixture {
  protected:
-  // Past the tutorial: stage 1's first wave has every kind of element.
+  // Past both tutorials (the shop's would lock the start button): stage 1's first wave has every
+  // kind of element.
   GameSceneRunTest() {
     Tunnelwick::Data::PlayerDataHandler::SetIsFirstPlayTutorialDone(true);
+    Tunnelwick::Data::PlayerDataHandler::SetIsFirstUpgradeTutorialDone(true);
     LoadGame();
   }
 };
