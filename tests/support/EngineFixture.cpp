@@ -31,8 +31,8 @@ std::size_t LogCapture::Count(engine::LogLevel level) const {
 
 EngineFixture::EngineFixture() {
   engine::Random::InitState(12345);
-  engine_ = std::make_unique<engine::Engine>();
-  InstallHeadlessSystems(*engine_);
+  _engine = std::make_unique<engine::Engine>();
+  InstallHeadlessSystems(*_engine);
 }
 
 void InstallHeadlessSystems(engine::Engine& e) {
@@ -40,10 +40,10 @@ void InstallHeadlessSystems(engine::Engine& e) {
   e.Install<engine::PhysicsWorld2D>(std::make_unique<engine::Box2DPhysicsWorld2D>());
 }
 
-void EngineFixture::TearDown() { engine_.reset(); }
+void EngineFixture::TearDown() { _engine.reset(); }
 
 EngineFixture::~EngineFixture() {
-  engine_.reset();
+  _engine.reset();
 }
 
 }  // namespace testing_support

@@ -53,16 +53,16 @@ class EngineFixture : public ::testing::Test {
   // write into them.
   void TearDown() override;
 
-  void Frame(float dt = kFrame) { engine_->Tick(dt); }
+  void Frame(float dt = kFrame) { _engine->Tick(dt); }
   void Frames(int n, float dt = kFrame) {
-    for (int i = 0; i < n; ++i) engine_->Tick(dt);
+    for (int i = 0; i < n; ++i) _engine->Tick(dt);
   }
 
-  engine::Engine& engine() { return *engine_; }
+  engine::Engine& engine() { return *_engine; }
   LogCapture log;
 
  private:
-  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<engine::Engine> _engine;
 };
 
 }  // namespace testing_support
