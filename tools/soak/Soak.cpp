@@ -204,11 +204,12 @@ void WriteRetrySave(const RetrySlot& slot, int tutorialWaves, int stageWaves) {
 // Counts of runs that ended, with the gold they paid.
 struct Tally {
   int won = 0, lost = 0;
-  long long gold = 0;
+  long long gold = 0, lostGold = 0;
   int leastGold = -1;
   void Add(bool win, int runGold) {
     (win ? won : lost) += 1;
     gold += runGold;
+    if (!win) lostGold += runGold;
     leastGold = leastGold < 0 ? runGold : std::min(leastGold, runGold);
   }
   int Runs() const { return won + lost; }
@@ -436,7 +437,8 @@ int main(int argc, char** argv) {
   for (const std::string& key : stages) {
     const Tally& t = byStage[key];
     std::cout << "stage " << key << ": " << t.won << " won, " << t.lost << " lost (" << Percent(t.won, t.Runs())
-              << "), gold per run " << Mean(t.gold, t.Runs()) << ", least " << t.leastGold;
+              << "), gold per run " << Mean(t.gold, t.Runs()) << ", least " << t.leastGold << ", per lost run "
+              << Mean(t.lostGold, t.lost);
     if (!lostAtWave[key].empty()) {
       std::cout << "; lost at wave";
       for (const auto& [wave, count] : lostAtWave[key]) std::cout << " " << wave << ": " << count;
