@@ -9,7 +9,9 @@
 //   moving    after 2 s of a full push, the diameter of the smallest circle round the crowd and
 //             how far its centre trails the colony.
 //
-//   tunnelwick_crowd [--seed S]
+// Each case is measured --tries times from consecutive seeds; the mean and the worst are printed.
+//
+//   tunnelwick_crowd [--seed S] [--tries N]
 // TUNNELWICK_ASSETS names another asset folder, to try other template values.
 #include <algorithm>
 #include <cmath>
@@ -183,12 +185,15 @@ Figures Measure(int ants, Vector2 push, std::uint32_t seed) {
 
 int main(int argc, char** argv) {
   std::uint32_t seed = 11;
+  int tries = 5;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--seed" && i + 1 < argc) {
       seed = static_cast<std::uint32_t>(std::atoll(argv[++i]));
+    } else if (a == "--tries" && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
+      tries = std::atoi(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: tunnelwick_crowd [--seed S]\n");
+      std::fprintf(stderr, "usage: tunnelwick_crowd [--seed S] [--tries N]\n");
       return 2;
     }
   }
@@ -198,17 +203,30 @@ int main(int argc, char** argv) {
     ++errors;
     std::fprintf(stderr, "error: %.*s\n", static_cast<int>(text.size()), text.data());
   });
-  std::printf("%-5s %-5s %8s %8s %8s %10s %7s %8s %7s\n", "ants", "push", "spread", "90%near", "lag s", "overshoot",
-              "after", "moving", "trail");
+  std::printf("each case %d times (seeds %u on); mean, and in brackets the worst\n", tries, seed);
+  std::printf("%-5s %-5s %13s %13s %13s %13s %7s %13s %13s\n", "ants", "push", "spread", "90% near", "lag s",
+              "overshoot", "after", "moving", "trail");
   for (int ants : {12, 60}) {
     for (auto [name, push] : {std::pair{"down", Vector2{0, -1}}, std::pair{"side", Vector2{1, 0}}}) {
-      Figures f = Measure(ants, push, seed);
-      char lag[16];
-      if (f.lag < 0) std::snprintf(lag, sizeof lag, "> %.1f", static_cast<double>(kWatchFrames) / kFps);
-      else std::snprintf(lag, sizeof lag, "%.2f", static_cast<double>(f.lag));
-      std::printf("%-5zu %-5s %8.2f %8.2f %8s %10.2f %6.0f%% %8.2f %7.2f\n", f.ants, name, static_cast<double>(f.spread),
-                  static_cast<double>(f.near90), lag, static_cast<double>(f.overshoot), 100.0 * static_cast<double>(f.after),
-                  static_cast<double>(f.movingSpread), static_cast<double>(f.trail));
+      std::vector<Figures> all;
+      for (int t = 0; t < tries; ++t) all.push_back(Measure(ants, push, seed + static_cast<std::uint32_t>(t)));
+      // A lag never reached counts as the whole watch.
+      auto lagOf = [](const Figures& f) { return f.lag < 0 ? static_cast<float>(kWatchFrames) / kFps : f.lag; };
+      auto column = [&](auto get) {
+        double sum = 0, worst = 0;
+        for (const Figures& f : all) sum += get(f), worst = std::max(worst, static_cast<double>(get(f)));
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f (%.2f)", sum / static_cast<double>(all.size()), worst);
+        return std::string(text);
+      };
+      double after = 0;
+      for (const Figures& f : all) after += f.after;
+      std::printf("%-5zu %-5s %13s %13s %13s %13s %6.0f%% %13s %13s\n", all[0].ants, name,
+                  column([](const Figures& f) { return f.spread; }).c_str(),
+                  column([](const Figures& f) { return f.near90; }).c_str(), column(lagOf).c_str(),
+                  column([](const Figures& f) { return f.overshoot; }).c_str(), 100.0 * after / static_cast<double>(all.size()),
+                  column([](const Figures& f) { return f.movingSpread; }).c_str(),
+                  column([](const Figures& f) { return f.trail; }).c_str());
     }
   }
   return errors == 0 ? 0 : 1;
