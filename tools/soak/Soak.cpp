@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "Tunnelwick/Scripts/Data/PlayerDataHandler.h"
-#include "Tunnelwick/Scripts/Level/Wave.h"
+#include "Tunnelwick/Scripts/Managers/DifficultyHandler.h"
 #include "Tunnelwick/Scripts/Managers/GameManager.h"
 #include "Tunnelwick/Scripts/Managers/TutorialManager.h"
 #include "Tunnelwick/Scripts/Managers/UIManager.h"
@@ -186,13 +186,17 @@ void WriteRetrySave(const RetrySlot& slot, int tutorialWaves, int stageWaves) {
   bool tutorial = slot.stage == "T";
   int stage = tutorial ? 1 : std::atoi(slot.stage.c_str());
   int last = tutorial ? tutorialWaves : stageWaves;
-  float difficulty = 1.0f + 0.1f * static_cast<float>(tutorialWaves - 1);
-  if (!tutorial) difficulty += 0.3f + static_cast<float>(stage - 1) * (0.1f * (stageWaves - 1) + 0.3f) + 0.1f * (stageWaves - 1);
+  using Tunnelwick::Managers::DifficultyHandler;
+  const float wave = DifficultyHandler::kWaveStep, stageDone = DifficultyHandler::kStageStep;
+  float difficulty = 1.0f + wave * static_cast<float>(tutorialWaves - 1);
+  if (!tutorial)
+    difficulty += stageDone + static_cast<float>(stage - 1) * (wave * static_cast<float>(stageWaves - 1) + stageDone) +
+                  wave * static_cast<float>(stageWaves - 1);
   PlayerDataHandler::SetIsFirstPlayTutorialDone(!tutorial);
   PlayerDataHandler::SetIsFirstUpgradeTutorialDone(!tutorial);
   PlayerDataHandler::SetProgression({stage, last});
   PlayerDataHandler::SetProgressionWave(slot.index);
-  PlayerDataHandler::SetDifficulty(difficulty - 0.1f);
+  PlayerDataHandler::SetDifficulty(difficulty - DifficultyHandler::kLossEase);
   PlayerDataHandler::SetLoseCounter(1);
   PlayerDataHandler::SetGold(0);
   PlayerDataHandler::SetAntCountLevel(0);
@@ -301,7 +305,7 @@ int main(int argc, char** argv) {
 
   // The boss waves to retry, read from the loaded scene.
   std::vector<RetrySlot> slots;
-  int tutorialWaves = 0, stageWaves = 5;
+  int tutorialWaves = 0, stageWaves = 5;  // a stage run draws five of its templates
   if (o.retry) {
     const auto& tutorial = Tunnelwick::Managers::TutorialManager::Instance()->TutorialStage.Waves;
     const auto& stages = GameManager::Instance()->stages;
