@@ -32,6 +32,12 @@
 #include "engine/services/Services.h"
 
 namespace Tunnelwick::App {
+namespace {
+
+// How near the boss may come before a collector turns to fight it, world units.
+constexpr float kBossReach = 4.0f;
+
+}  // namespace
 
 HeadlessGame::HeadlessGame(std::unique_ptr<engine::RenderDevice> device, void (*prepare)()) {
   using namespace engine;
@@ -79,7 +85,10 @@ engine::Vector2 HeadlessGame::Goal(Policy policy) {
   Managers::GameManager* game = Managers::GameManager::Instance();
   const ColonySystem::PlayerColony* colony = game->PlayerColony();
   Vector2 c = colony->Center();
-  if (ColonySystem::EnemyColony* boss = game->CurrentBoss()) return boss->Center();
+  ColonySystem::EnemyColony* boss = game->CurrentBoss();
+  // A charge meets the boss at once; a collector takes what the last wave holds first, unless the
+  // boss is already upon it.
+  if (boss && (policy == Policy::Charge || Vector2::Distance(boss->Center(), c) < kBossReach)) return boss->Center();
   std::optional<Vector2> best;
   float bestDistance = std::numeric_limits<float>::max();
   auto consider = [&](Vector2 p) {
@@ -99,7 +108,8 @@ engine::Vector2 HeadlessGame::Goal(Policy policy) {
         if (enemy) consider(enemy->Center());
     }
   }
-  return best ? *best : c + Vector2{0.0f, -5.0f};
+  if (best) return *best;
+  return boss ? boss->Center() : c + Vector2{0.0f, -5.0f};
 }
 
 }  // namespace Tunnelwick::App

@@ -37,7 +37,8 @@ class HeadlessGame {
 
   // Where a scripted player heads the colony during a run: with Collect the nearest food or
   // ordinary rock ahead, with Charge the nearest obstacle or enemy colony; otherwise straight
-  // down, and during the boss fight the boss. Needs a run in progress.
+  // down. During the boss fight Charge heads for the boss, and Collect once nothing is left
+  // ahead or the boss has come close. Needs a run in progress.
   enum class Policy { Collect, Charge };
   static engine::Vector2 Goal(Policy policy);
 

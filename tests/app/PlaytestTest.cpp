@@ -130,14 +130,14 @@ TEST_F(PlaytestTest, ARunReachesACheckpointAndALaterOneIsLost) {
 
 namespace {
 
-// A returning player who lost at stage 2's third wave, the ambush, replays the same wave and
-// charges its enemy colony, grown by the saved difficulty to nearly twice the five start ants.
+// A returning player who lost at stage 2's third wave, the narrow pass, replays the same wave and
+// charges the obstacle rocks on its flanks, which cost more than the five start ants.
 TEST_F(PlaytestTest, ARunWhoseColonyIsWipedIsLostAndResumesAtItsWave) {
-  constexpr int kAmbush = 2;  // its place among the stage's wave templates
+  constexpr int kNarrowPass = 5;  // its place among the stage's wave templates
   PlayerDataHandler::CompleteFirstPlayTutorial();
   PlayerDataHandler::SetIsFirstUpgradeTutorialDone(true);
   PlayerDataHandler::SetProgression({2, 3});
-  PlayerDataHandler::SetProgressionWave(kAmbush);
+  PlayerDataHandler::SetProgressionWave(kNarrowPass);
   PlayerDataHandler::SetDifficulty(2.4f);
   PlayerDataHandler::SetLoseCounter(1);
   PlayerDataHandler::SetGold(30);
@@ -146,7 +146,7 @@ TEST_F(PlaytestTest, ARunWhoseColonyIsWipedIsLostAndResumesAtItsWave) {
 
   PressStart();
   ASSERT_EQ(Game()->GameState(), GameManager::State::Playing);
-  ASSERT_EQ(Game()->CurrentWave()->gameObject()->name(), "Wave Ambush");
+  ASSERT_EQ(Game()->CurrentWave()->gameObject()->name(), "Wave Narrow Pass");
   for (int frames = 0; Game()->GameState() != GameManager::State::End && frames < 60 * 60; frames += 60)
     Play(Policy::Charge, 60);
   ASSERT_EQ(Game()->GameState(), GameManager::State::End) << "the colony outlived a minute of charging";
@@ -156,7 +156,7 @@ TEST_F(PlaytestTest, ARunWhoseColonyIsWipedIsLostAndResumesAtItsWave) {
 
   // The loss is saved: the same wave and template again, one more loss, the difficulty eased.
   EXPECT_EQ(PlayerDataHandler::Progression(), (Vector2Int{2, 3}));
-  EXPECT_EQ(PlayerDataHandler::ProgressionWave(), kAmbush);
+  EXPECT_EQ(PlayerDataHandler::ProgressionWave(), kNarrowPass);
   EXPECT_EQ(PlayerDataHandler::LoseCounter(), 2);
   EXPECT_NEAR(PlayerDataHandler::Difficulty(), 2.3f, 1e-5f);
   EXPECT_EQ(PlayerDataHandler::Gold(), 30 + Game()->collectedGold);
@@ -166,7 +166,7 @@ TEST_F(PlaytestTest, ARunWhoseColonyIsWipedIsLostAndResumesAtItsWave) {
   ASSERT_EQ(Game()->GameState(), GameManager::State::NotStarted);
   EXPECT_NE(Game()->CurrentCheckpoint(), nullptr) << "the resume marker";
   PressStart();
-  EXPECT_EQ(Game()->CurrentWave()->gameObject()->name(), "Wave Ambush");
+  EXPECT_EQ(Game()->CurrentWave()->gameObject()->name(), "Wave Narrow Pass");
 }
 
 }  // namespace
