@@ -307,7 +307,7 @@ int main(int argc, char** argv) {
   std::vector<RetrySlot> slots;
   int tutorialWaves = 0, stageWaves = 5;  // a stage run draws five of its templates
   if (o.retry) {
-    const auto& tutorial = Tunnelwick::Managers::TutorialManager::Instance()->TutorialStage.Waves;
+    const auto& tutorial = Tunnelwick::Managers::TutorialManager::Instance()->TutorialStage().Waves;
     const auto& stages = GameManager::Instance()->stages;
     tutorialWaves = static_cast<int>(tutorial.size());
     auto add = [&](const std::string& key, const std::vector<Prefab>& waves) {
