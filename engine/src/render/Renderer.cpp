@@ -68,14 +68,19 @@ Renderer::~Renderer() {
 }
 
 detail::RenderSlot& Renderer::SlotOf(const Entry& e) {
-  switch (e.kind) {
-    case Kind::Sprite: return static_cast<SpriteRenderer*>(e.component)->_renderSlot;
-    case Kind::Line: return static_cast<LineRenderer*>(e.component)->_renderSlot;
-    case Kind::Text: return static_cast<TextMesh*>(e.component)->_renderSlot;
-    case Kind::Particles: return static_cast<ParticleSystem*>(e.component)->_renderSlot;
-    case Kind::Canvas: break;
+  if (e.kind == Kind::Canvas) return static_cast<Canvas*>(e.component)->_renderSlot;
+  return static_cast<RenderComponent*>(e.component)->_renderSlot;
+}
+
+Renderer::Kind Renderer::KindOf(RenderKind kind) {
+  switch (kind) {
+    case RenderKind::Sprite: return Kind::Sprite;
+    case RenderKind::Line: return Kind::Line;
+    case RenderKind::Text: return Kind::Text;
+    case RenderKind::Particles: return Kind::Particles;
   }
-  return static_cast<Canvas*>(e.component)->_renderSlot;
+  ENGINE_ASSERT(false, "a render component of no known kind");
+  return Kind::Sprite;
 }
 
 void Renderer::SetSortingLayers(std::vector<std::string> layers, std::vector<std::string> aboveUI) {
@@ -117,14 +122,8 @@ void Renderer::Remove(T* component) {
   slot.renderer = nullptr;
 }
 
-void Renderer::Register(SpriteRenderer* r) { Add(r, Kind::Sprite); }
-void Renderer::Unregister(SpriteRenderer* r) { Remove(r); }
-void Renderer::Register(LineRenderer* r) { Add(r, Kind::Line); }
-void Renderer::Unregister(LineRenderer* r) { Remove(r); }
-void Renderer::Register(TextMesh* r) { Add(r, Kind::Text); }
-void Renderer::Unregister(TextMesh* r) { Remove(r); }
-void Renderer::Register(ParticleSystem* r) { Add(r, Kind::Particles); }
-void Renderer::Unregister(ParticleSystem* r) { Remove(r); }
+void Renderer::Register(RenderComponent* r) { Add(r, KindOf(r->renderKind())); }
+void Renderer::Unregister(RenderComponent* r) { Remove(r); }
 void Renderer::Register(Canvas* c) { Add(c, Kind::Canvas); }
 void Renderer::Unregister(Canvas* c) { Remove(c); }
 
@@ -190,14 +189,10 @@ void Renderer::CollectCanvas(GameObject* go) {
       _canvasItems.push_back({b, 0});
       continue;
     }
-    detail::RenderSlot* slot = nullptr;
-    if (auto* r = dynamic_cast<SpriteRenderer*>(b)) slot = &r->_renderSlot;
-    else if (auto* r = dynamic_cast<LineRenderer*>(b)) slot = &r->_renderSlot;
-    else if (auto* r = dynamic_cast<TextMesh*>(b)) slot = &r->_renderSlot;
-    else if (auto* r = dynamic_cast<ParticleSystem*>(b)) slot = &r->_renderSlot;
-    if (!slot || slot->renderer != this) continue;
-    slot->canvasFrame = _frame;
-    _canvasItems.push_back({nullptr, slot->index});
+    auto* r = dynamic_cast<RenderComponent*>(b);
+    if (!r || r->_renderSlot.renderer != this) continue;
+    r->_renderSlot.canvasFrame = _frame;
+    _canvasItems.push_back({nullptr, r->_renderSlot.index});
   }
   for (auto& child : go->children()) CollectCanvas(child.get());
 }
@@ -234,32 +229,8 @@ void Renderer::Step(Phase) {
       ++_culled;
       continue;
     }
-    const std::string* layer = nullptr;
-    int order = 0;
-    switch (e.kind) {
-      case Kind::Sprite: {
-        auto* r = static_cast<SpriteRenderer*>(c);
-        layer = &r->sortingLayerName(), order = r->sortingOrder();
-        break;
-      }
-      case Kind::Line: {
-        auto* r = static_cast<LineRenderer*>(c);
-        layer = &r->sortingLayerName(), order = r->sortingOrder();
-        break;
-      }
-      case Kind::Text: {
-        auto* r = static_cast<TextMesh*>(c);
-        layer = &r->sortingLayerName(), order = r->sortingOrder();
-        break;
-      }
-      case Kind::Particles: {
-        auto* r = static_cast<ParticleSystem*>(c);
-        layer = &r->sortingLayerName(), order = r->sortingOrder();
-        break;
-      }
-      case Kind::Canvas: continue;
-    }
-    _items.push_back({SortingLayerIndex(*layer), order, slot.serial, i});
+    const auto* r = static_cast<const RenderComponent*>(c);
+    _items.push_back({SortingLayerIndex(r->sortingLayerName()), r->sortingOrder(), slot.serial, i});
   }
   std::sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) {
     if (a.layer != b.layer) return a.layer < b.layer;
