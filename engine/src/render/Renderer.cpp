@@ -30,12 +30,17 @@ Vector2 Rotate(Vector2 v, float degrees) {
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
+// An outline's width in the units of `scale`; nothing for a width that is not above 0.
+float OutlineWidth(float width, float scale) { return width > 0.0f ? width * scale : 0.0f; }
+
 Rect TextBox(const TextMesh& text) {
   Vector3 p = text.transform()->position();
-  float lineHeight = text.fontSize() * std::fabs(text.transform()->lossyScale().y);
+  float scale = std::fabs(text.transform()->lossyScale().y);
+  float lineHeight = text.fontSize() * scale;
   auto [lines, widest] = detail::TextExtent(text.text());
-  float w = static_cast<float>(widest) * detail::kGlyphWidthPerLineHeight * lineHeight;
-  float h = static_cast<float>(lines) * lineHeight;
+  float edge = OutlineWidth(text.outlineWidth(), scale);
+  float w = static_cast<float>(widest) * detail::kGlyphWidthPerLineHeight * lineHeight + 2 * edge;
+  float h = static_cast<float>(lines) * lineHeight + 2 * edge;
   return {p.x - w / 2, p.y - h / 2, w, h};
 }
 
@@ -342,8 +347,12 @@ void Renderer::Emit(const Entry& entry, const Camera& camera, float pixelsPerUni
       TextDraw draw;
       draw.text = r->text();
       draw.center = ToScreen(camera, {p.x, p.y});
-      draw.lineHeight = r->fontSize() * std::fabs(r->transform()->lossyScale().y) * pixelsPerUnit;
+      float scale = std::fabs(r->transform()->lossyScale().y) * pixelsPerUnit;
+      draw.lineHeight = r->fontSize() * scale;
       draw.color = r->color();
+      draw.outlineWidth = OutlineWidth(r->outlineWidth(), scale);
+      Color edge = r->outlineColor();
+      draw.outlineColor = {edge.r, edge.g, edge.b, edge.a * draw.color.a};
       _device->DrawText(draw);
       ++_drawn;
       break;

@@ -212,6 +212,60 @@ TEST_F(SdlRenderDeviceTest, AMissingTextureLogsOneErrorAndDrawsMagenta) {
   EXPECT_RGB(shot, 40, 100, 0, 0, 0);
 }
 
+// An outline lies round the glyphs and under the fill: across a white "I" on grey, the row through
+// its middle runs grey, the outline's colour for about its width, then white, and the white
+// stays where it is without an outline.
+TEST_F(SdlRenderDeviceTest, AnOutlineSurroundsTheGlyphsUnderTheirFill) {
+  struct Case {
+    const char* name;
+    float width;  // world units: 100 pixels each
+    Color color;
+    int pixels;   // the outline's expected width across the stem's side
+  };
+  const Case cases[] = {
+      {"None", 0.0f, Color::black(), 0},
+      {"FourPixelsBlack", 0.04f, Color::black(), 4},
+      {"TwoPixelsRed", 0.02f, Color::red(), 2},
+      {"BelowAPixelShowsOne", 0.002f, Color::black(), 1},
+      {"NegativeIsNone", -0.04f, Color::black(), 0},
+  };
+  Camera::main()->SetBackgroundColor({0.4f, 0.4f, 0.4f});  // 102 in each channel
+  TextMesh* label = AddText("I", {0, 0}, Color::white());
+  label->SetFontSize(0.6f);
+  int plainLeft = -1, plainRight = -1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    label->SetOutlineWidth(c.width);
+    label->SetOutlineColor(c.color);
+    Frame();
+    Picture shot(Shoot());
+    ASSERT_TRUE(shot.loaded());
+    // Along row 100 from the left: the first pixel off the grey, the first white one, the last
+    // white one.
+    auto grey = [](Rgba p) { return std::abs(p.r - 102) <= 1 && std::abs(p.g - 102) <= 1 && std::abs(p.b - 102) <= 1; };
+    auto white = [](Rgba p) { return p.r == 255 && p.g == 255 && p.b == 255; };
+    int firstOff = -1, firstWhite = -1, lastWhite = -1;
+    for (int x = 0; x < kSide; ++x) {
+      Rgba p = shot.At(x, 100);
+      if (firstOff < 0 && !grey(p)) firstOff = x;
+      if (white(p)) {
+        if (firstWhite < 0) firstWhite = x;
+        lastWhite = x;
+      }
+    }
+    ASSERT_GE(firstWhite, 0) << "the stem's middle stays white: the fill lies over the outline";
+    if (plainLeft < 0) plainLeft = firstWhite, plainRight = lastWhite;
+    EXPECT_NEAR(firstWhite, plainLeft, 1) << "the fill stays in place";
+    EXPECT_NEAR(lastWhite, plainRight, 1);
+    EXPECT_EQ(firstWhite - firstOff, c.pixels) << "the outline's width";
+    // As far beyond the stem's right side, where the fill's edge is anti-aliased.
+    int lastOff = kSide - 1;
+    while (lastOff > 0 && grey(shot.At(lastOff, 100))) --lastOff;
+    EXPECT_NEAR(lastOff - lastWhite, c.pixels, 1);
+    if (c.pixels >= 2) EXPECT_RGB(shot, firstOff + c.pixels / 2, 100, static_cast<int>(255 * c.color.r), 0, 0);
+  }
+}
+
 TEST_F(SdlRenderDeviceTest, TextTexturesAreKeptWhileDrawnAndDroppedAfter) {
   TextMesh* a = AddText("12", {-0.5f, 0}, Color::white());
   TextMesh* b = AddText("34", {0.5f, 0}, Color::white());
