@@ -1,7 +1,8 @@
 // A canvas drawn through the SDL backend on the offscreen driver with the software renderer: texts
-// flush with their rectangle's left or right edge, and a filled image showing the cut part of its
-// texture. The window is 200 x 200 pixels; the canvas's reference resolution is the same, so a
-// reference pixel is a screen pixel. SDL's pixels count from the top-left corner.
+// flush with their rectangle's left or right edge, an outlined text, and a filled image showing the
+// cut part of its texture. The window is 200 x 200 pixels; the canvas's reference resolution is
+// the same unless a test says otherwise, so a reference pixel is a screen pixel. SDL's pixels
+// count from the top-left corner.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -62,6 +63,30 @@ TEST_F(UISdlDrawTest, AlignedTextsAreFlushWithTheirRectanglesEdge) {
   EXPECT_LE(rightEnd, 180);
   EXPECT_GE(rightEnd, 174);
   EXPECT_GT(rightStart, 80);
+}
+
+// The outline is counted in reference pixels: at two screen pixels each, 2 of them are 4 pixels
+// of black between the grey and the white of an "I"'s stem, on both sides.
+TEST_F(UISdlDrawTest, ATextsOutlineIsCountedInReferencePixels) {
+  canvas->SetReferenceResolution({kSide / 2, kSide / 2});
+  camera->SetBackgroundColor({0.4f, 0.4f, 0.4f});  // 102 in each channel
+  auto* text = Element({0, 0}, {kSide / 2, kSide / 2})->gameObject()->AddComponent<Text>();
+  text->SetText("I");
+  text->SetFontSize(30);
+  text->SetOutlineWidth(2);
+  Picture picture(ShootFrame());
+  ASSERT_TRUE(picture.loaded());
+  constexpr std::uint32_t kBackground = 0x666666;
+  int firstOff = 0, lastOff = kSide - 1;
+  while (firstOff < kSide && picture.Rgb(firstOff, 100) == kBackground) ++firstOff;
+  while (lastOff > 0 && picture.Rgb(lastOff, 100) == kBackground) --lastOff;
+  int firstWhite = firstOff, lastWhite = lastOff;
+  while (firstWhite < kSide && picture.Rgb(firstWhite, 100) != 0xFFFFFFu) ++firstWhite;
+  while (lastWhite > 0 && picture.Rgb(lastWhite, 100) != 0xFFFFFFu) --lastWhite;
+  ASSERT_LT(firstWhite, lastWhite);
+  EXPECT_EQ(picture.Rgb(firstOff + 2, 100), 0x000000u);
+  EXPECT_EQ(firstWhite - firstOff, 4);
+  EXPECT_NEAR(lastOff - lastWhite, 4, 1);  // the fill's right edge is anti-aliased
 }
 
 TEST_F(UISdlDrawTest, AFilledImageShowsTheCutPartOfItsTexture) {
