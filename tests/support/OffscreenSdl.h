@@ -92,7 +92,8 @@ class Picture {
 };
 
 // Writes a PNG of width x height texels, given row by row from the top as 0xRRGGBBAA.
-inline void WritePng(const std::filesystem::path& file, int width, int height, const std::vector<std::uint32_t>& texels) {
+inline void WritePng(const std::filesystem::path& file, int width, int height,
+                     const std::vector<std::uint32_t>& texels) {
   std::filesystem::create_directories(file.parent_path());
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
   auto* p = static_cast<std::uint8_t*>(s->pixels);

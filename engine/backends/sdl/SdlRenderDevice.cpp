@@ -830,8 +830,10 @@ void SdlRenderDevice::DrawText(const TextDraw& draw) {
     // The outline's picture is the fill's grown on every side; centred on the fill it lies under
     // every glyph's edge.
     if (const Impl::Text* edge = m.TextFor(draw.text, points, draw.alignment, outline)) {
-      float grownX = static_cast<float>(edge->width - t->width) / 2, grownY = static_cast<float>(edge->height - t->height) / 2;
-      SDL_FRect under{box.x - grownX, box.y - grownY, static_cast<float>(edge->width), static_cast<float>(edge->height)};
+      float grownX = static_cast<float>(edge->width - t->width) / 2;
+      float grownY = static_cast<float>(edge->height - t->height) / 2;
+      SDL_FRect under{box.x - grownX, box.y - grownY, static_cast<float>(edge->width),
+                      static_cast<float>(edge->height)};
       Impl::Tint(edge->texture, draw.outlineColor);
       SDL_RenderCopyF(m.renderer, edge->texture, nullptr, &under);
     }

@@ -155,7 +155,8 @@ void DrawText(const Text& text, const RectTransform& rt, UIDrawContext& context)
   float y = row == 0 ? r.yMax() - height / 2 : row == 1 ? r.center().y : r.yMin() + height / 2;
   float boxLeft = column == 0 ? x : column == 1 ? x - width / 2 : x - width;
   float edge = text.outlineWidth() > 0.0f ? text.outlineWidth() : 0.0f;
-  if (!Overlaps(WorldBox(rt, {boxLeft - edge, y - height / 2 - edge, width + 2 * edge, height + 2 * edge}), context.view)) {
+  Rect box{boxLeft - edge, y - height / 2 - edge, width + 2 * edge, height + 2 * edge};
+  if (!Overlaps(WorldBox(rt, box), context.view)) {
     ++context.culled;
     return;
   }

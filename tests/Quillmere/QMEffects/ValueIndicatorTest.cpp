@@ -231,7 +231,8 @@ TEST_F(ValueIndicatorTest, ATemplateWithABadFieldIsRefusedByName) {
       {"UnknownBehaviour", R"("type": "AddToPoolOnExit")", R"("type": "AddToPool")", "animator.states[1].behaviours[0].type"},
       {"ColourOutOfRange", "[1, 1, 1, 1]", "[1, 2, 1, 1]", "label.color[1]"},
       {"NegativeOutline", R"("fontSize": 0.5)", R"("fontSize": 0.5, "outlineWidth": -0.1)", "label.outlineWidth"},
-      {"OutlineWiderThanTheLine", R"("fontSize": 0.5)", R"("fontSize": 0.5, "outlineWidth": 0.6)", "label.outlineWidth"},
+      {"OutlineWiderThanTheLine", R"("fontSize": 0.5)", R"("fontSize": 0.5, "outlineWidth": 0.6)",
+       "label.outlineWidth"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

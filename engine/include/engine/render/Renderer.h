@@ -2,8 +2,8 @@
 // The engine's renderer: in the render phase it draws the scene as the main camera sees it.
 //
 // Render components (RenderComponent: SpriteRenderer, LineRenderer, TextMesh, ParticleSystem) and
-// canvases register here while they are enabled on an active object; with no Renderer installed they skip drawing silently
-// (headless runs draw nothing). Install the Renderer before objects are created: a component
+// canvases register here while they are enabled on an active object; with no Renderer installed
+// they skip drawing silently (headless runs draw nothing). Install the Renderer before objects are created: a component
 // enabled earlier is not drawn until it is enabled again.
 //
 // Each frame it takes the registered renderers (particles only while their system plays; nothing
@@ -40,7 +40,6 @@ class Behaviour;
 class Camera;
 class Canvas;
 class GameObject;
-class RenderComponent;
 class SpriteRenderer;
 
 class Renderer final : public EngineSystem {

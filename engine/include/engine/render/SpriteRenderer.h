@@ -1,7 +1,7 @@
 #pragma once
 // Draws a sprite at its object: sprite, tint and flips; its place among other renderers and its
-// drawing by the engine's Renderer as RenderComponent says. A flip mirrors the sprite about its pivot, as a negative scale
-// does.
+// drawing by the engine's Renderer as RenderComponent says. A flip mirrors the sprite about its
+// pivot, as a negative scale does.
 #include <memory>
 #include <string>
 
