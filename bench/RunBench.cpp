@@ -59,7 +59,9 @@ void BM_RunFrame(benchmark::State& state, int crowd) {
     {
       Tunnelwick::App::HeadlessGame game(std::make_unique<SdlRenderDevice>(window, assets, SdlRenderDevice::Options{.software = true}),
                                          [] {
+                                           // Past both tutorials: the shop's would lock the start button.
                                            Tunnelwick::Data::PlayerDataHandler::SetIsFirstPlayTutorialDone(true);
+                                           Tunnelwick::Data::PlayerDataHandler::SetIsFirstUpgradeTutorialDone(true);
                                            Random::InitState(7);  // the same waves every time
                                          });
       Engine& e = game.engine();
@@ -127,6 +129,7 @@ void BM_RunFrame(benchmark::State& state, int crowd) {
   }
   SDL_DestroyWindow(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (ms.empty()) return;  // skipped with its error
 
   std::sort(ms.begin(), ms.end());
   state.counters["median_ms"] = ms[ms.size() / 2];

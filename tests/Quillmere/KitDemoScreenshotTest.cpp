@@ -1,124 +1,100 @@
-// A small demo scene of the kit's UI components, drawn through the SDL backend on the offscreen
+// A small demo scene of the kit's components, drawn through the SDL backend on the offscreen
 // driver with the software renderer and read back: a bar filler at one half and a list scrolled by
-// a finger through the event system. The checks measure pixels (where the fill ends, where the
-// rows lie) rather than compare with a stored picture.
+// a finger through the event system; a sprite animator on a known frame and floating value texts
+// midway through their effects. The checks measure pixels (where the fill ends, where the rows
+// lie, the frame's colour, where a text is and how faded) rather than compare with a stored
+// picture.
 //
 // The window is 300 x 300 pixels and the canvas's reference resolution the same, so a reference
-// pixel is a screen pixel. SDL's pixels count from the top-left corner; fingers from the
+// pixel is a screen pixel; the camera's orthographic size 1.5 makes a world unit 100 pixels, the
+// origin at the window's middle. SDL's pixels count from the top-left corner; fingers from the
 // bottom-left.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
+#include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "Quillmere/QMEffects/ValueIndicator/Scripts/ValueIndicator.h"
+#include "Quillmere/QMEffects/ValueIndicator/Scripts/ValueIndicatorTemplate.h"
 #include "Quillmere/QMHelpers/Component/UI/Filler.h"
 #include "Quillmere/QMHelpers/Component/UI/TrackableScrollView.h"
-#include "engine/backends/sdl/SdlRenderDevice.h"
-#include "engine/display/Display.h"
+#include "Quillmere/QMObjectPooler/ObjectPooler.h"
+#include "Quillmere/QMObjectPooler/ObjectPoolsSO.h"
+#include "Quillmere/QMObjectPooler/Pool.h"
+#include "Quillmere/QMSpriteAnimator/SpriteAnimator.h"
+#include "engine/animation/Animator.h"
+#include "engine/assets/AssetRoot.h"
 #include "engine/input/InputSystem.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
-#include "support/EngineFixture.h"
-#include "support/ScopedEnv.h"
-#include "support/TempDir.h"
+#include "support/OffscreenSdl.h"
 
 using namespace engine;
+using Quillmere::QMEffects::ValueIndicator::Scripts::ValueIndicator;
+using Quillmere::QMEffects::ValueIndicator::Scripts::ValueIndicatorTemplate;
+using Quillmere::QMHelpers::Component::SpriteAnimation;
+using Quillmere::QMHelpers::Component::SpriteAnimator;
 using Quillmere::QMHelpers::Component::UI::Filler;
 using Quillmere::QMHelpers::Component::UI::TrackableScrollView;
-using testing_support::ScopedEnv;
-using testing_support::TempDir;
+using testing_support::Picture;
 
 namespace {
 
 constexpr int kSide = 300;
 constexpr std::uint32_t kGreen = 0x00FF00, kGrey = 0x404040, kRed = 0xFF0000, kBlue = 0x0000FF, kYellow = 0xFFFF00;
 
-// A screenshot read back as RGBA bytes.
-class Picture {
- public:
-  explicit Picture(const std::filesystem::path& file) {
-    if (SDL_Surface* loaded = IMG_Load(file.string().c_str())) {
-      _surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-      SDL_FreeSurface(loaded);
-    }
-  }
-  ~Picture() {
-    if (_surface) SDL_FreeSurface(_surface);
-  }
-  Picture(const Picture&) = delete;
-  Picture& operator=(const Picture&) = delete;
-
-  bool loaded() const { return _surface != nullptr; }
-  std::uint32_t Rgb(int x, int y) const {
-    const auto* p = static_cast<const std::uint8_t*>(_surface->pixels) + y * _surface->pitch + x * 4;
-    return (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
-  }
-  // The last column of row y, from x on, that still has the colour of (x, y).
-  int RunEnd(int x, int y) const {
-    std::uint32_t c = Rgb(x, y);
-    while (x + 1 < _surface->w && Rgb(x + 1, y) == c) ++x;
-    return x;
-  }
-  // The last row of column x, from y down, that still has the colour of (x, y).
-  int RunBottom(int x, int y) const {
-    std::uint32_t c = Rgb(x, y);
-    while (y + 1 < _surface->h && Rgb(x, y + 1) == c) ++y;
-    return y;
-  }
-
- private:
-  SDL_Surface* _surface = nullptr;
+// The box of the pixels in a region brighter than black, and the brightest channel among them.
+struct Ink {
+  int left = -1, top = -1, right = -1, bottom = -1;
+  int brightest = 0;
+  bool found() const { return left >= 0; }
+  double centerX() const { return (left + right) / 2.0; }
+  double centerY() const { return (top + bottom) / 2.0; }
+  int width() const { return right - left + 1; }
 };
+
+Ink InkIn(const Picture& picture, int left, int top, int right, int bottom) {
+  Ink ink;
+  for (int y = top; y <= bottom; ++y)
+    for (int x = left; x <= right; ++x) {
+      testing_support::Rgba c = picture.At(x, y);
+      int bright = std::max({c.r, c.g, c.b});
+      if (bright < 16) continue;
+      if (!ink.found()) ink.left = ink.right = x, ink.top = ink.bottom = y;
+      ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x);
+      ink.top = std::min(ink.top, y), ink.bottom = std::max(ink.bottom, y);
+      ink.brightest = std::max(ink.brightest, bright);
+    }
+  return ink;
+}
+
+// Hosts the pool returners' frame counts, as a scene's camera does.
+class Host : public Behaviour {};
 
 Color FromRgb(std::uint32_t rgb) {
   return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
           static_cast<float>(rgb & 0xFF) / 255.0f, 1.0f};
 }
 
-class KitDemoScreenshotTest : public testing_support::EngineFixture {
+class KitDemoScreenshotTest : public testing_support::OffscreenSdlFixture {
  protected:
-  KitDemoScreenshotTest() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-    _videoUp = true;
-    _window = SDL_CreateWindow("kit demo", 0, 0, kSide, kSide, SDL_WINDOW_HIDDEN);
-  }
-  ~KitDemoScreenshotTest() override {
-    if (_window) SDL_DestroyWindow(_window);
-    if (_videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
+  KitDemoScreenshotTest() : OffscreenSdlFixture(kSide, 1.5f) {}
 
   void SetUp() override {
-    ASSERT_TRUE(_window) << "offscreen window: " << SDL_GetError();
-    WriteSolidTexture("Sprites/fill.png", 12, 8);
-    engine().Install(std::make_unique<Display>(Vector2Int{kSide, kSide}));
+    OffscreenSdlFixture::SetUp();
     input = &engine().Install(std::make_unique<InputSystem>());
     engine().Install(std::make_unique<EventSystem>());
-    auto device = std::make_unique<SdlRenderDevice>(_window, assets.path(), SdlRenderDevice::Options{.software = true});
-    this->device = device.get();
-    engine().Install(std::make_unique<Renderer>(std::move(device)));
-    auto* camera = GameObject::Create("Main Camera")->AddComponent<Camera>();
-    camera->SetOrthographicSize(1.5f);
     camera->transform()->SetPosition(Vector3{0, 0, -10});
-    camera->SetBackgroundColor(Color::black());
-  }
-
-  // A white texture of w x h pixels under the asset root.
-  void WriteSolidTexture(const std::string& name, int w, int h) {
-    std::filesystem::create_directories((assets / name).parent_path());
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
-    IMG_SavePNG(s, (assets / name).string().c_str());
-    SDL_FreeSurface(s);
+    // A white texture of 12 x 8 pixels.
+    testing_support::WritePng(assets / "Sprites/fill.png", 12, 8, std::vector<std::uint32_t>(12 * 8, 0xFFFFFFFF));
   }
 
   static RectTransform* Element(const std::string& name, Transform* parent, Vector2 at, Vector2 size) {
@@ -177,20 +153,6 @@ class KitDemoScreenshotTest : public testing_support::EngineFixture {
     });
   }
 
-  std::filesystem::path Shoot() {
-    Frame();
-    std::filesystem::path file = shots / "frame.png";
-    EXPECT_TRUE(device->SaveScreenshot(file));
-    return file;
-  }
-
-  ScopedEnv _videoDriver{"SDL_VIDEODRIVER", "offscreen"};
-  ScopedEnv _renderDriver{"SDL_RENDER_DRIVER", "software"};
-  ScopedEnv _acceleration{"SDL_FRAMEBUFFER_ACCELERATION", "0"};
-  bool _videoUp = false;
-  SDL_Window* _window = nullptr;
-  TempDir assets, shots;
-  SdlRenderDevice* device = nullptr;
   InputSystem* input = nullptr;
 };
 
@@ -207,7 +169,7 @@ TEST_F(KitDemoScreenshotTest, TheFillerAtOneHalfAndTheScrolledListShowWhereTheyS
   Frame();
   input->QueueFingerUp(0, {150, 160});
   Frame();
-  Picture picture(Shoot());
+  Picture picture(ShootFrame());
   ASSERT_TRUE(picture.loaded());
 
   // The bar covers columns 50 to 249 and rows 15 to 44. The fill is its borders (8) plus half of
@@ -226,6 +188,95 @@ TEST_F(KitDemoScreenshotTest, TheFillerAtOneHalfAndTheScrolledListShowWhereTheyS
   EXPECT_NEAR(picture.RunBottom(150, 175), 199, 1);
   EXPECT_NEAR(picture.RunBottom(150, 225), 249, 1);
   EXPECT_EQ(picture.Rgb(150, 260), 0x000000u);
+}
+
+TEST_F(KitDemoScreenshotTest, TheSpriteAnimatorsFrameAndTheValueTextsMidwayShowWhereAndHowTheyShould) {
+  constexpr std::uint32_t kCyan = 0x00FFFF, kOrange = 0xFF8000, kPurple = 0x8000FF, kLime = 0x80FF00;
+  // Four frames side by side in one texture, each one texel drawn 40 pixels square.
+  testing_support::WritePng(assets / "Sprites/frames.png", 4, 1, {0x00FFFFFF, 0xFF8000FF, 0x8000FFFF, 0x80FF00FF});
+  auto frame = [](int i) {
+    auto s = std::make_shared<Sprite>();
+    s->name = "frame " + std::to_string(i);
+    s->texture = "Sprites/frames.png";
+    s->rect = {static_cast<float>(i), 0, 1, 1};
+    s->pixelsPerUnit = 2.5f;
+    return std::shared_ptr<const Sprite>(s);
+  };
+  // Centred at (-1, 0.5): pixels 30 to 69 across, 80 to 119 down.
+  auto* animated = GameObject::Create("Animated");
+  animated->transform()->SetPosition({-1.0f, 0.5f, 0});
+  auto* view = animated->AddComponent<SpriteRenderer>();
+  auto* animator = animated->AddComponent<Animator>();
+  auto controller = std::make_shared<AnimatorController>("Frames");
+  controller->AddState("Idle");
+  animator->SetRuntimeAnimatorController(controller);
+  auto* sprites = animated->AddComponent<SpriteAnimator>();
+  sprites->animator = animator;
+  sprites->spriteView = view;
+  sprites->SetAnimations({SpriteAnimation({frame(0), frame(1)}), SpriteAnimation({frame(1), frame(2), frame(3)})});
+  // The second list's last frame, then one back: its middle frame, purple.
+  sprites->SelectAnimation(1);
+  sprites->LastSprite();
+  sprites->PreviousSprite();
+  ASSERT_EQ(sprites->Index(), 1);
+
+  // Two value texts from the shipped template through their pool; the camera hosts the returns.
+  camera->gameObject()->AddComponent<Host>();
+  auto* pooler = GameObject::Create("Pooler")->AddComponent<Quillmere::QMObjectPooler::ObjectPooler>();
+  pooler->PoolsCollection.push_back(std::make_shared<Quillmere::QMObjectPooler::ObjectPoolsSO>(
+      std::vector<Quillmere::QMObjectPooler::Pool>{
+          {nullptr, ValueIndicatorTemplate::Load(ValueIndicatorTemplate::ShippedFile(AssetRoot::Find())), 2}}));
+  pooler->Initialize();
+  ValueIndicator* rising = ValueIndicator::GetFromPool();
+  ValueIndicator* growing = ValueIndicator::GetFromPool();
+  ASSERT_TRUE(rising && growing && rising != growing);
+  // White labels half a unit (50 pixels) high: one at (-1, -1), the other at (1, -0.25), where the
+  // first one is midway through its rise.
+  rising->Set("+5", {-1.0f, -1.0f, 0}, 1.0f, std::nullopt, ValueIndicator::Effect::MoveUpAndFadeOut);
+  growing->Set("+5", {1.0f, -0.25f, 0}, 1.0f, std::nullopt, ValueIndicator::Effect::ScaleUpAndFadeIn);
+
+  // The frame that enters both effects: the rising text whole where it was set, the growing one
+  // not seen yet.
+  Ink risingAtStart, growingAtStart;
+  {
+    Picture start(ShootFrame());
+    ASSERT_TRUE(start.loaded());
+    risingAtStart = InkIn(start, 0, 130, 99, 299);
+    growingAtStart = InkIn(start, 200, 130, 299, 299);
+  }
+  ASSERT_TRUE(risingAtStart.found());
+  EXPECT_GE(risingAtStart.brightest, 250);
+  EXPECT_NEAR(risingAtStart.centerX(), 50, 3);
+  EXPECT_NEAR(risingAtStart.centerY(), 250, 8);
+  EXPECT_FALSE(growingAtStart.found()) << "fading in from nothing";
+
+  // Half a second in: the rise (1 s, 1.5 units) is 0.75 units up at half alpha; the growth
+  // (scale 0.2 to 1 and alpha 0 to 1 over 0.6 s, held to 1.2 s) at 0.867 and 0.833.
+  Frames(29);
+  Picture midway(ShootFrame());
+  ASSERT_TRUE(midway.loaded());
+
+  EXPECT_EQ(midway.Rgb(50, 100), kPurple);
+  EXPECT_EQ(midway.Rgb(31, 81), kPurple);
+  EXPECT_EQ(midway.Rgb(68, 118), kPurple);
+  EXPECT_EQ(midway.Rgb(28, 100), 0x000000u);
+  EXPECT_EQ(midway.Rgb(71, 100), 0x000000u);
+  for (std::uint32_t other : {kCyan, kOrange, kLime}) EXPECT_NE(midway.Rgb(50, 100), other);
+
+  Ink rising2 = InkIn(midway, 0, 130, 99, 299);
+  ASSERT_TRUE(rising2.found());
+  EXPECT_NEAR(risingAtStart.top - rising2.top, 75, 1) << "0.75 units up";
+  EXPECT_NEAR(risingAtStart.bottom - rising2.bottom, 75, 1);
+  EXPECT_NEAR(rising2.width(), risingAtStart.width(), 1) << "the rise keeps the size";
+  EXPECT_NEAR(rising2.centerX(), risingAtStart.centerX(), 1);
+  EXPECT_NEAR(rising2.brightest, 128, 3) << "half faded over black";
+
+  Ink grown = InkIn(midway, 200, 130, 299, 299);
+  ASSERT_TRUE(grown.found());
+  EXPECT_NEAR(grown.centerX(), 250, 3) << "grows in place";
+  EXPECT_NEAR(grown.centerY(), rising2.centerY(), 3) << "both texts now centred 0.25 units below the middle";
+  EXPECT_NEAR(static_cast<double>(grown.width()) / rising2.width(), 0.867, 0.04);
+  EXPECT_NEAR(grown.brightest, 212, 4) << "alpha 0.833 over black";
 }
 
 }  // namespace

@@ -245,10 +245,10 @@ struct SdlRenderDevice::Impl {
   // Turned pictures asked for once, by the frame they were: a picture is made on its second use,
   // so that one that changes every frame (a shrinking spark) costs no more than SDL's rotation.
   std::unordered_map<TurnedKey, std::uint64_t, TurnedKeyHash> turnedOnce;
-  std::map<int, TTF_Font*> fonts;                     // by point size
+  std::map<std::pair<int, int>, TTF_Font*> fonts;     // by point size and outline width
   bool fontMissing = false;
   float lineSkipPerPoint = 0.0f;
-  std::unordered_map<std::string, Text> texts;  // by point size and text
+  std::unordered_map<std::string, Text> texts;  // by point size, alignment, outline width and text
   std::uint64_t frame = 0;
   bool inFrame = false;
   bool presented = false;
@@ -493,8 +493,10 @@ struct SdlRenderDevice::Impl {
     std::erase_if(turnedOnce, [this](const auto& entry) { return frame - entry.second > kTurnedKeepFrames; });
   }
 
-  TTF_Font* FontFor(int points) {
-    auto found = fonts.find(points);
+  // An outlined font is a font of its own: setting the outline on a shared one would throw its
+  // glyph cache away at every change.
+  TTF_Font* FontFor(int points, int outline = 0) {
+    auto found = fonts.find({points, outline});
     if (found != fonts.end()) return found->second;
     TTF_Font* font = ttf ? TTF_OpenFont(options.font.string().c_str(), points) : nullptr;
     if (!font) {
@@ -502,7 +504,8 @@ struct SdlRenderDevice::Impl {
       Log::Error("Font " + options.font.string() + " could not be opened: " + TTF_GetError() + "; texts are not drawn");
       return nullptr;
     }
-    fonts.emplace(points, font);
+    if (outline > 0) TTF_SetFontOutline(font, outline);
+    fonts.emplace(std::pair{points, outline}, font);
     return font;
   }
 
@@ -516,14 +519,17 @@ struct SdlRenderDevice::Impl {
     return std::max(1, static_cast<int>(std::lround(pixels / lineSkipPerPoint)));
   }
 
-  const Text* TextFor(const std::string& text, int points, TextAlignment alignment) {
-    std::string key = std::to_string(points) + ':' + std::to_string(static_cast<int>(alignment)) + ':' + text;
+  // The text's glyphs, or with an outline width their outline alone (SDL_ttf strokes an outlined
+  // glyph's contour), in white.
+  const Text* TextFor(const std::string& text, int points, TextAlignment alignment, int outline = 0) {
+    std::string key = std::to_string(points) + ':' + std::to_string(static_cast<int>(alignment)) + ':' +
+                      std::to_string(outline) + ':' + text;
     auto found = texts.find(key);
     if (found != texts.end()) {
       found->second.lastFrame = frame;
       return &found->second;
     }
-    TTF_Font* font = FontFor(points);
+    TTF_Font* font = FontFor(points, outline);
     if (!font) return nullptr;
     // The lines of a wrapped text line up within its box as the draw asks.
     TTF_SetFontWrappedAlign(font, alignment == TextAlignment::Left    ? TTF_WRAPPED_ALIGN_LEFT
@@ -815,6 +821,23 @@ void SdlRenderDevice::DrawText(const TextDraw& draw) {
   float w = static_cast<float>(t->width);
   float left = draw.alignment == TextAlignment::Left ? c.x : draw.alignment == TextAlignment::Right ? c.x - w : c.x - w / 2;
   SDL_FRect box{left, c.y - static_cast<float>(t->height) / 2, w, static_cast<float>(t->height)};
+  // Whole pixels, at least one for any outline asked for, and never wider than the line is high.
+  float outlinePixels = draw.outlineWidth * m.sy;
+  int outline = outlinePixels > 0.0f && std::isfinite(outlinePixels)
+                    ? std::clamp(static_cast<int>(std::lround(outlinePixels)), 1, points)
+                    : 0;
+  if (outline > 0) {
+    // The outline's picture is the fill's grown on every side; centred on the fill it lies under
+    // every glyph's edge.
+    if (const Impl::Text* edge = m.TextFor(draw.text, points, draw.alignment, outline)) {
+      float grownX = static_cast<float>(edge->width - t->width) / 2;
+      float grownY = static_cast<float>(edge->height - t->height) / 2;
+      SDL_FRect under{box.x - grownX, box.y - grownY, static_cast<float>(edge->width),
+                      static_cast<float>(edge->height)};
+      Impl::Tint(edge->texture, draw.outlineColor);
+      SDL_RenderCopyF(m.renderer, edge->texture, nullptr, &under);
+    }
+  }
   Impl::Tint(t->texture, draw.color);
   SDL_RenderCopyF(m.renderer, t->texture, nullptr, &box);
 }

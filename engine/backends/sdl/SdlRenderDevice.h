@@ -12,7 +12,9 @@
 // on the software renderer). Texts are drawn in DejaVu Sans, their lines lined up as the draw's
 // alignment asks; a text's texture is kept while the text is drawn every frame and dropped after
 // the first frame without it. Colours tint through SDL's colour and alpha modulation, so a text
-// that changes colour keeps its texture.
+// that changes colour keeps its texture. A text with an outline is copied twice: first its glyphs
+// stroked by SDL_ttf at the outline's width in whole pixels (at least 1, at most the font's point
+// size), tinted with the outline's colour and centred on the fill, then the fill over them.
 //
 // The software renderer is spared work that does not change the picture: a frame that opens with
 // opaque copies covering the whole target is not cleared first; an opaque texture copied as it is

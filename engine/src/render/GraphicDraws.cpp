@@ -154,15 +154,21 @@ void DrawText(const Text& text, const RectTransform& rt, UIDrawContext& context)
   float x = column == 0 ? r.xMin() : column == 1 ? r.center().x : r.xMax();
   float y = row == 0 ? r.yMax() - height / 2 : row == 1 ? r.center().y : r.yMin() + height / 2;
   float boxLeft = column == 0 ? x : column == 1 ? x - width / 2 : x - width;
-  if (!Overlaps(WorldBox(rt, {boxLeft, y - height / 2, width, height}), context.view)) {
+  float edge = text.outlineWidth() > 0.0f ? text.outlineWidth() : 0.0f;
+  Rect box{boxLeft - edge, y - height / 2 - edge, width + 2 * edge, height + 2 * edge};
+  if (!Overlaps(WorldBox(rt, box), context.view)) {
     ++context.culled;
     return;
   }
   TextDraw draw;
   draw.text = text.text();
   draw.center = ToScreen(context.camera, rt.TransformPoint({x, y, 0.0f}));
-  draw.lineHeight = text.fontSize() * std::fabs(rt.lossyScale().y) * context.pixelsPerUnit;
+  float scale = std::fabs(rt.lossyScale().y) * context.pixelsPerUnit;
+  draw.lineHeight = text.fontSize() * scale;
   draw.color = text.drawnColor();
+  draw.outlineWidth = edge * scale;
+  Color outline = text.outlineColor();
+  draw.outlineColor = {outline.r, outline.g, outline.b, outline.a * draw.color.a};
   draw.alignment = column == 0 ? TextAlignment::Left : column == 1 ? TextAlignment::Center : TextAlignment::Right;
   context.device.DrawText(draw);
   ++context.drawn;

@@ -2,24 +2,10 @@
 
 #include <string>
 
-#include "engine/Engine.h"
 #include "engine/core/Assert.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
-
-LineRenderer::~LineRenderer() {
-  Renderer::Leave(this);
-}
-
-void LineRenderer::OnEnable() {
-  Renderer::Join(this);
-}
-
-void LineRenderer::OnDisable() {
-  Renderer::Leave(this);
-}
 
 void LineRenderer::SetPositionCount(int count) { _points.resize(count > 0 ? static_cast<std::size_t>(count) : 0); }
 

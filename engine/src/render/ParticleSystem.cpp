@@ -31,17 +31,16 @@ float Unit(std::uint32_t seed, std::uint32_t k) {
 
 ParticleSystem::~ParticleSystem() {
   if (_system) _system->Remove(this);
-  Renderer::Leave(this);
 }
 
 void ParticleSystem::OnEnable() {
-  Renderer::Join(this);
+  RenderComponent::OnEnable();
   if (_playOnAwake) PlaySelf();
 }
 
 void ParticleSystem::OnDisable() {
   StopSelf();
-  Renderer::Leave(this);
+  RenderComponent::OnDisable();
 }
 
 void ParticleSystem::PlaySelf() {
@@ -89,7 +88,7 @@ void ParticleSystem::Advance(float scaledDelta, float unscaledDelta) {
 void ParticleSystem::GetParticles(std::vector<Particle>& out) const {
   if (!_playing || _particleCount <= 0 || !(_startLifetime > 0.0f) || !(_startSize > 0.0f)) return;
   const float interval = _startLifetime / static_cast<float>(_particleCount);
-  const std::uint32_t seed = _randomSeed != 0 ? _randomSeed : static_cast<std::uint32_t>(_renderSlot.serial);
+  const std::uint32_t seed = _randomSeed != 0 ? _randomSeed : static_cast<std::uint32_t>(registrationSerial());
   // Particle k is born at k * interval and lives while its age is below the lifetime.
   auto last = static_cast<long long>(std::floor(_time / interval));
   long long first = std::max(0LL, static_cast<long long>(std::floor((_time - _startLifetime) / interval)) + 1);

@@ -30,12 +30,17 @@ Vector2 Rotate(Vector2 v, float degrees) {
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
+// An outline's width in the units of `scale`; nothing for a width that is not above 0.
+float OutlineWidth(float width, float scale) { return width > 0.0f ? width * scale : 0.0f; }
+
 Rect TextBox(const TextMesh& text) {
   Vector3 p = text.transform()->position();
-  float lineHeight = text.fontSize() * std::fabs(text.transform()->lossyScale().y);
+  float scale = std::fabs(text.transform()->lossyScale().y);
+  float lineHeight = text.fontSize() * scale;
   auto [lines, widest] = detail::TextExtent(text.text());
-  float w = static_cast<float>(widest) * detail::kGlyphWidthPerLineHeight * lineHeight;
-  float h = static_cast<float>(lines) * lineHeight;
+  float edge = OutlineWidth(text.outlineWidth(), scale);
+  float w = static_cast<float>(widest) * detail::kGlyphWidthPerLineHeight * lineHeight + 2 * edge;
+  float h = static_cast<float>(lines) * lineHeight + 2 * edge;
   return {p.x - w / 2, p.y - h / 2, w, h};
 }
 
@@ -68,14 +73,19 @@ Renderer::~Renderer() {
 }
 
 detail::RenderSlot& Renderer::SlotOf(const Entry& e) {
-  switch (e.kind) {
-    case Kind::Sprite: return static_cast<SpriteRenderer*>(e.component)->_renderSlot;
-    case Kind::Line: return static_cast<LineRenderer*>(e.component)->_renderSlot;
-    case Kind::Text: return static_cast<TextMesh*>(e.component)->_renderSlot;
-    case Kind::Particles: return static_cast<ParticleSystem*>(e.component)->_renderSlot;
-    case Kind::Canvas: break;
+  if (e.kind == Kind::Canvas) return static_cast<Canvas*>(e.component)->_renderSlot;
+  return static_cast<RenderComponent*>(e.component)->_renderSlot;
+}
+
+Renderer::Kind Renderer::KindOf(RenderKind kind) {
+  switch (kind) {
+    case RenderKind::Sprite: return Kind::Sprite;
+    case RenderKind::Line: return Kind::Line;
+    case RenderKind::Text: return Kind::Text;
+    case RenderKind::Particles: return Kind::Particles;
   }
-  return static_cast<Canvas*>(e.component)->_renderSlot;
+  ENGINE_ASSERT(false, "a render component of no known kind");
+  return Kind::Sprite;
 }
 
 void Renderer::SetSortingLayers(std::vector<std::string> layers, std::vector<std::string> aboveUI) {
@@ -117,14 +127,8 @@ void Renderer::Remove(T* component) {
   slot.renderer = nullptr;
 }
 
-void Renderer::Register(SpriteRenderer* r) { Add(r, Kind::Sprite); }
-void Renderer::Unregister(SpriteRenderer* r) { Remove(r); }
-void Renderer::Register(LineRenderer* r) { Add(r, Kind::Line); }
-void Renderer::Unregister(LineRenderer* r) { Remove(r); }
-void Renderer::Register(TextMesh* r) { Add(r, Kind::Text); }
-void Renderer::Unregister(TextMesh* r) { Remove(r); }
-void Renderer::Register(ParticleSystem* r) { Add(r, Kind::Particles); }
-void Renderer::Unregister(ParticleSystem* r) { Remove(r); }
+void Renderer::Register(RenderComponent* r) { Add(r, KindOf(r->renderKind())); }
+void Renderer::Unregister(RenderComponent* r) { Remove(r); }
 void Renderer::Register(Canvas* c) { Add(c, Kind::Canvas); }
 void Renderer::Unregister(Canvas* c) { Remove(c); }
 
@@ -190,14 +194,10 @@ void Renderer::CollectCanvas(GameObject* go) {
       _canvasItems.push_back({b, 0});
       continue;
     }
-    detail::RenderSlot* slot = nullptr;
-    if (auto* r = dynamic_cast<SpriteRenderer*>(b)) slot = &r->_renderSlot;
-    else if (auto* r = dynamic_cast<LineRenderer*>(b)) slot = &r->_renderSlot;
-    else if (auto* r = dynamic_cast<TextMesh*>(b)) slot = &r->_renderSlot;
-    else if (auto* r = dynamic_cast<ParticleSystem*>(b)) slot = &r->_renderSlot;
-    if (!slot || slot->renderer != this) continue;
-    slot->canvasFrame = _frame;
-    _canvasItems.push_back({nullptr, slot->index});
+    auto* r = dynamic_cast<RenderComponent*>(b);
+    if (!r || r->_renderSlot.renderer != this) continue;
+    r->_renderSlot.canvasFrame = _frame;
+    _canvasItems.push_back({nullptr, r->_renderSlot.index});
   }
   for (auto& child : go->children()) CollectCanvas(child.get());
 }
@@ -234,32 +234,8 @@ void Renderer::Step(Phase) {
       ++_culled;
       continue;
     }
-    const std::string* layer = nullptr;
-    int order = 0;
-    switch (e.kind) {
-      case Kind::Sprite: {
-        auto* r = static_cast<SpriteRenderer*>(c);
-        layer = &r->sortingLayerName(), order = r->sortingOrder();
-        break;
-      }
-      case Kind::Line: {
-        auto* r = static_cast<LineRenderer*>(c);
-        layer = &r->sortingLayerName(), order = r->sortingOrder();
-        break;
-      }
-      case Kind::Text: {
-        auto* r = static_cast<TextMesh*>(c);
-        layer = &r->sortingLayerName(), order = r->sortingOrder();
-        break;
-      }
-      case Kind::Particles: {
-        auto* r = static_cast<ParticleSystem*>(c);
-        layer = &r->sortingLayerName(), order = r->sortingOrder();
-        break;
-      }
-      case Kind::Canvas: continue;
-    }
-    _items.push_back({SortingLayerIndex(*layer), order, slot.serial, i});
+    const auto* r = static_cast<const RenderComponent*>(c);
+    _items.push_back({SortingLayerIndex(r->sortingLayerName()), r->sortingOrder(), slot.serial, i});
   }
   std::sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) {
     if (a.layer != b.layer) return a.layer < b.layer;
@@ -371,8 +347,12 @@ void Renderer::Emit(const Entry& entry, const Camera& camera, float pixelsPerUni
       TextDraw draw;
       draw.text = r->text();
       draw.center = ToScreen(camera, {p.x, p.y});
-      draw.lineHeight = r->fontSize() * std::fabs(r->transform()->lossyScale().y) * pixelsPerUnit;
+      float scale = std::fabs(r->transform()->lossyScale().y) * pixelsPerUnit;
+      draw.lineHeight = r->fontSize() * scale;
       draw.color = r->color();
+      draw.outlineWidth = OutlineWidth(r->outlineWidth(), scale);
+      Color edge = r->outlineColor();
+      draw.outlineColor = {edge.r, edge.g, edge.b, edge.a * draw.color.a};
       _device->DrawText(draw);
       ++_drawn;
       break;

@@ -4,23 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/Engine.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
-
-SpriteRenderer::~SpriteRenderer() {
-  Renderer::Leave(this);
-}
-
-void SpriteRenderer::OnEnable() {
-  Renderer::Join(this);
-}
-
-void SpriteRenderer::OnDisable() {
-  Renderer::Leave(this);
-}
 
 Vector2 SpriteRenderer::localSize() const {
   if (!_sprite) return {};

@@ -201,6 +201,22 @@ TEST_F(ValueIndicatorTest, WithoutALabelOrAnAnimatorTheOtherStepsStillRun) {
   EXPECT_EQ(animator->speed(), 1.0f);
 }
 
+TEST_F(ValueIndicatorTest, ATemplatesLabelMayHaveAnOutline) {
+  EXPECT_EQ(ValueIndicator::GetFromPool()->label->outlineWidth(), 0.0f) << "the shipped one has none";
+  std::ifstream in(ValueIndicatorTemplate::ShippedFile(AssetRoot::Find()));
+  std::stringstream shipped;
+  shipped << in.rdbuf();
+  std::string text = shipped.str();
+  const std::string from = R"("fontSize": 0.5)";
+  auto at = text.find(from);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, from.size(), R"("fontSize": 0.5, "outlineWidth": 0.04, "outlineColor": [0.1, 0, 0, 1])");
+  GameObject* copy = Instantiate(ValueIndicatorTemplate::FromJson(JsonReader::Parse(text, "ValueIndicator.json")));
+  auto* label = copy->GetComponent<ValueIndicator>()->label.Get();
+  EXPECT_EQ(label->outlineWidth(), 0.04f);
+  ExpectColor(label->outlineColor(), {0.1f, 0, 0, 1});
+}
+
 TEST_F(ValueIndicatorTest, ATemplateWithABadFieldIsRefusedByName) {
   std::ifstream in(ValueIndicatorTemplate::ShippedFile(AssetRoot::Find()));
   std::stringstream shipped;
@@ -214,6 +230,9 @@ TEST_F(ValueIndicatorTest, ATemplateWithABadFieldIsRefusedByName) {
       {"NoFontSize", R"("fontSize": 0.5)", R"("fontSize": 0)", "label.fontSize"},
       {"UnknownBehaviour", R"("type": "AddToPoolOnExit")", R"("type": "AddToPool")", "animator.states[1].behaviours[0].type"},
       {"ColourOutOfRange", "[1, 1, 1, 1]", "[1, 2, 1, 1]", "label.color[1]"},
+      {"NegativeOutline", R"("fontSize": 0.5)", R"("fontSize": 0.5, "outlineWidth": -0.1)", "label.outlineWidth"},
+      {"OutlineWiderThanTheLine", R"("fontSize": 0.5)", R"("fontSize": 0.5, "outlineWidth": 0.6)",
+       "label.outlineWidth"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -314,6 +314,33 @@ TEST_F(RendererTest, TextsAtTheirObjectWithALineHeightInPixelsAndCulledByAnEstim
   EXPECT_EQ(renderer->culledLastFrame(), 1u);
 }
 
+TEST_F(RendererTest, ATextsOutlineIsRecordedInPixelsAndFadesWithTheText) {
+  auto* go = GameObject::Create("power");
+  go->transform()->SetLocalScale({1, 2, 1});
+  auto* text = go->AddComponent<TextMesh>();
+  text->SetText("12");
+  text->SetFontSize(0.3f);
+  text->SetColor({1, 1, 1, 0.5f});
+  Frame();
+  ASSERT_EQ(recorder->lastFrame().texts().size(), 1u);
+  EXPECT_EQ(recorder->lastFrame().texts()[0].outlineWidth, 0.0f) << "none by default";
+
+  // 0.05 units under a vertical scale of 2, 100 pixels a unit.
+  text->SetOutlineWidth(0.05f);
+  text->SetOutlineColor({0.1f, 0.2f, 0.3f, 0.8f});
+  Frame();
+  TextDraw drawn = recorder->lastFrame().texts().at(0);
+  EXPECT_NEAR(drawn.outlineWidth, 10, 1e-3f);
+  EXPECT_EQ(drawn.outlineColor.r, 0.1f);
+  EXPECT_EQ(drawn.outlineColor.b, 0.3f);
+  EXPECT_NEAR(drawn.outlineColor.a, 0.4f, 1e-6f);
+  EXPECT_EQ(drawn.color.a, 0.5f);
+
+  text->SetOutlineWidth(-1.0f);
+  Frame();
+  EXPECT_EQ(recorder->lastFrame().texts().at(0).outlineWidth, 0.0f) << "a negative width draws none";
+}
+
 class ParticleProbe {
  public:
   static ParticleSystem* Make(const std::string& name, Vector2 at) {

@@ -5,10 +5,6 @@
 // pixels and the view spans -1..1 both ways. SDL's pixels count from the top-left corner.
 #include <gtest/gtest.h>
 
-// The test executable does not carry SDL's include folder; Debian keeps the headers under SDL2/.
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
 #include <sys/resource.h>
 
 #include <csignal>
@@ -17,55 +13,18 @@
 #include <memory>
 #include <string>
 
-#include "engine/backends/sdl/SdlRenderDevice.h"
-#include "engine/display/Display.h"
-#include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
-#include "support/EngineFixture.h"
-#include "support/ScopedEnv.h"
-#include "support/TempDir.h"
+#include "support/OffscreenSdl.h"
 
 using namespace engine;
-using testing_support::ScopedEnv;
-using testing_support::TempDir;
+using testing_support::Picture;
+using testing_support::Rgba;
 
 namespace {
 
 constexpr int kSide = 200;
-
-struct Rgba {
-  int r, g, b, a;
-};
-
-// A PNG read back into plain RGBA bytes.
-class Picture {
- public:
-  explicit Picture(const std::filesystem::path& file) {
-    if (SDL_Surface* loaded = IMG_Load(file.string().c_str())) {
-      _surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-      SDL_FreeSurface(loaded);
-    }
-  }
-  ~Picture() {
-    if (_surface) SDL_FreeSurface(_surface);
-  }
-  Picture(const Picture&) = delete;
-  Picture& operator=(const Picture&) = delete;
-
-  bool loaded() const { return _surface != nullptr; }
-  int width() const { return _surface->w; }
-  int height() const { return _surface->h; }
-  Rgba At(int x, int y) const {
-    const auto* p = static_cast<const std::uint8_t*>(_surface->pixels) + y * _surface->pitch + x * 4;
-    return {p[0], p[1], p[2], p[3]};
-  }
-
- private:
-  SDL_Surface* _surface = nullptr;
-};
 
 std::string Describe(Rgba c) {
   return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
@@ -78,18 +37,6 @@ std::string Describe(Rgba c) {
         << "at (" << (x) << ", " << (y) << "): " << Describe(c_);                               \
   } while (0)
 
-// A 2 x 2 texture: red, green on top; blue, yellow below.
-void WriteQuadTexture(const std::filesystem::path& file) {
-  std::filesystem::create_directories(file.parent_path());
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
-  auto* p = static_cast<std::uint8_t*>(s->pixels);
-  const std::uint8_t texels[4][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};
-  for (int i = 0; i < 4; ++i)
-    for (int k = 0; k < 4; ++k) p[(i / 2) * s->pitch + (i % 2) * 4 + k] = texels[i][k];
-  IMG_SavePNG(s, file.string().c_str());
-  SDL_FreeSurface(s);
-}
-
 std::shared_ptr<Sprite> QuadSprite(Rect rect, float pixelsPerUnit) {
   auto s = std::make_shared<Sprite>();
   s->name = "quad";
@@ -99,28 +46,14 @@ std::shared_ptr<Sprite> QuadSprite(Rect rect, float pixelsPerUnit) {
   return s;
 }
 
-class SdlRenderDeviceTest : public testing_support::EngineFixture {
+class SdlRenderDeviceTest : public testing_support::OffscreenSdlFixture {
  protected:
-  SdlRenderDeviceTest() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-    _videoUp = true;
-    _window = SDL_CreateWindow("render test", 0, 0, kSide, kSide, SDL_WINDOW_HIDDEN);
-  }
-  ~SdlRenderDeviceTest() override {
-    if (_window) SDL_DestroyWindow(_window);
-    if (_videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
+  SdlRenderDeviceTest() : OffscreenSdlFixture(kSide, 1) {}
 
   void SetUp() override {
-    ASSERT_TRUE(_window) << "offscreen window: " << SDL_GetError();
-    WriteQuadTexture(assets / "Sprites/quad.png");
-    display = &engine().Install(std::make_unique<Display>(Vector2Int{kSide, kSide}));
-    auto device = std::make_unique<SdlRenderDevice>(_window, assets.path(), SdlRenderDevice::Options{.software = true});
-    this->device = device.get();
-    engine().Install(std::make_unique<Renderer>(std::move(device)));
-    auto* camera = GameObject::Create("Main Camera")->AddComponent<Camera>();
-    camera->SetOrthographicSize(1);
-    camera->SetBackgroundColor(Color::black());
+    OffscreenSdlFixture::SetUp();
+    // A 2 x 2 texture: red, green on top; blue, yellow below.
+    testing_support::WritePng(assets / "Sprites/quad.png", 2, 2, {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0xFFFF00FF});
   }
 
   SpriteRenderer* AddSprite(Vector2 at, std::shared_ptr<Sprite> sprite) {
@@ -150,21 +83,6 @@ class SdlRenderDeviceTest : public testing_support::EngineFixture {
     return t;
   }
 
-  std::filesystem::path Shoot() {
-    std::filesystem::path file = shots / "frame.png";
-    EXPECT_TRUE(device->SaveScreenshot(file));
-    return file;
-  }
-
-  // The same pixels whatever the machine's display: set before SDL starts, put back after.
-  ScopedEnv _videoDriver{"SDL_VIDEODRIVER", "offscreen"};
-  ScopedEnv _renderDriver{"SDL_RENDER_DRIVER", "software"};
-  ScopedEnv _acceleration{"SDL_FRAMEBUFFER_ACCELERATION", "0"};
-  bool _videoUp = false;
-  SDL_Window* _window = nullptr;
-  TempDir assets, shots;
-  Display* display = nullptr;
-  SdlRenderDevice* device = nullptr;
 };
 
 TEST_F(SdlRenderDeviceTest, DrawsSpritesLinesAndTextIntoTheScreenshot) {
@@ -292,6 +210,60 @@ TEST_F(SdlRenderDeviceTest, AMissingTextureLogsOneErrorAndDrawsMagenta) {
   EXPECT_RGB(shot, 100, 100, 255, 0, 255);
   EXPECT_RGB(shot, 60, 100, 255, 0, 255);
   EXPECT_RGB(shot, 40, 100, 0, 0, 0);
+}
+
+// An outline lies round the glyphs and under the fill: across a white "I" on grey, the row through
+// its middle runs grey, the outline's colour for about its width, then white, and the white
+// stays where it is without an outline.
+TEST_F(SdlRenderDeviceTest, AnOutlineSurroundsTheGlyphsUnderTheirFill) {
+  struct Case {
+    const char* name;
+    float width;  // world units: 100 pixels each
+    Color color;
+    int pixels;   // the outline's expected width across the stem's side
+  };
+  const Case cases[] = {
+      {"None", 0.0f, Color::black(), 0},
+      {"FourPixelsBlack", 0.04f, Color::black(), 4},
+      {"TwoPixelsRed", 0.02f, Color::red(), 2},
+      {"BelowAPixelShowsOne", 0.002f, Color::black(), 1},
+      {"NegativeIsNone", -0.04f, Color::black(), 0},
+  };
+  Camera::main()->SetBackgroundColor({0.4f, 0.4f, 0.4f});  // 102 in each channel
+  TextMesh* label = AddText("I", {0, 0}, Color::white());
+  label->SetFontSize(0.6f);
+  int plainLeft = -1, plainRight = -1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    label->SetOutlineWidth(c.width);
+    label->SetOutlineColor(c.color);
+    Frame();
+    Picture shot(Shoot());
+    ASSERT_TRUE(shot.loaded());
+    // Along row 100 from the left: the first pixel off the grey, the first white one, the last
+    // white one.
+    auto grey = [](Rgba p) { return std::abs(p.r - 102) <= 1 && std::abs(p.g - 102) <= 1 && std::abs(p.b - 102) <= 1; };
+    auto white = [](Rgba p) { return p.r == 255 && p.g == 255 && p.b == 255; };
+    int firstOff = -1, firstWhite = -1, lastWhite = -1;
+    for (int x = 0; x < kSide; ++x) {
+      Rgba p = shot.At(x, 100);
+      if (firstOff < 0 && !grey(p)) firstOff = x;
+      if (white(p)) {
+        if (firstWhite < 0) firstWhite = x;
+        lastWhite = x;
+      }
+    }
+    ASSERT_GE(firstWhite, 0) << "the stem's middle stays white: the fill lies over the outline";
+    if (plainLeft < 0) plainLeft = firstWhite, plainRight = lastWhite;
+    EXPECT_NEAR(firstWhite, plainLeft, 1) << "the fill stays in place";
+    EXPECT_NEAR(lastWhite, plainRight, 1);
+    EXPECT_EQ(firstWhite - firstOff, c.pixels) << "the outline's width";
+    // As far beyond the stem's right side, where the fill's edge is anti-aliased.
+    int lastOff = kSide - 1;
+    while (lastOff > 0 && grey(shot.At(lastOff, 100))) --lastOff;
+    EXPECT_NEAR(lastOff - lastWhite, c.pixels, 1);
+    if (c.pixels >= 2) EXPECT_RGB(shot, firstOff + c.pixels / 2, 100, static_cast<int>(255 * c.color.r), 0, 0);
+  }
 }
 
 TEST_F(SdlRenderDeviceTest, TextTexturesAreKeptWhileDrawnAndDroppedAfter) {

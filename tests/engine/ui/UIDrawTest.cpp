@@ -274,6 +274,19 @@ INSTANTIATE_TEST_SUITE_P(
                     AlignmentCase{"TwoLinesUpperCenter", TextAnchor::UpperCenter, "x\n12", {540, 1020}, TextAlignment::Center}),
     [](const testing::TestParamInfo<AlignmentCase>& info) { return std::string(info.param.name); });
 
+TEST_F(UIDrawTest, ATextsOutlineIsRecordedInPixelsAndFadesWithTheText) {
+  auto* text = Element("label", {0, 0}, {400, 200})->gameObject()->AddComponent<Text>();
+  text->SetText("Gold");
+  text->SetColor({1, 1, 1, 0.5f});
+  text->SetOutlineWidth(3);
+  text->SetOutlineColor({0, 0, 0, 1});
+  Frame();
+  auto texts = recorder->lastFrame().texts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_FLOAT_EQ(texts[0].outlineWidth, 3) << "a reference pixel is a screen pixel here";
+  EXPECT_EQ(texts[0].outlineColor, (Color{0, 0, 0, 0.5f}));
+}
+
 TEST_F(UIDrawTest, WhatLiesOutsideTheViewIsCulled) {
   AddImage("inside", {0, 0}, {100, 100})->SetSprite(MakeSprite("inside", {0, 0, 10, 10}));
   AddImage("outside", {700, 0}, {100, 100})->SetSprite(MakeSprite("outside", {0, 0, 10, 10}));

@@ -1,96 +1,33 @@
 // A canvas drawn through the SDL backend on the offscreen driver with the software renderer: texts
-// flush with their rectangle's left or right edge, and a filled image showing the cut part of its
-// texture. The window is 200 x 200 pixels; the canvas's reference resolution is the same, so a
-// reference pixel is a screen pixel. SDL's pixels count from the top-left corner.
+// flush with their rectangle's left or right edge, an outlined text, and a filled image showing the
+// cut part of its texture. The window is 200 x 200 pixels; the canvas's reference resolution is
+// the same unless a test says otherwise, so a reference pixel is a screen pixel. SDL's pixels
+// count from the top-left corner.
 #include <gtest/gtest.h>
-
-// The test executable does not carry SDL's include folder; Debian keeps the headers under SDL2/.
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include "engine/backends/sdl/SdlRenderDevice.h"
-#include "engine/display/Display.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "support/EngineFixture.h"
-#include "support/ScopedEnv.h"
-#include "support/TempDir.h"
+#include "support/OffscreenSdl.h"
 
 using namespace engine;
-using testing_support::ScopedEnv;
-using testing_support::TempDir;
+using testing_support::Picture;
 
 namespace {
 
 constexpr int kSide = 200;
 
-// A screenshot read back as RGBA bytes.
-class Picture {
- public:
-  explicit Picture(const std::filesystem::path& file) {
-    if (SDL_Surface* loaded = IMG_Load(file.string().c_str())) {
-      _surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-      SDL_FreeSurface(loaded);
-    }
-  }
-  ~Picture() {
-    if (_surface) SDL_FreeSurface(_surface);
-  }
-  Picture(const Picture&) = delete;
-  Picture& operator=(const Picture&) = delete;
-
-  bool loaded() const { return _surface != nullptr; }
-  // Red, green and blue of a pixel.
-  std::uint32_t Rgb(int x, int y) const {
-    const auto* p = static_cast<const std::uint8_t*>(_surface->pixels) + y * _surface->pitch + x * 4;
-    return (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
-  }
-  // The leftmost and rightmost columns of a band of rows with a bright pixel; -1 when none.
-  std::pair<int, int> LitColumns(int top, int bottom) const {
-    int left = -1, right = -1;
-    for (int y = top; y <= bottom; ++y)
-      for (int x = 0; x < _surface->w; ++x) {
-        const auto* p = static_cast<const std::uint8_t*>(_surface->pixels) + y * _surface->pitch + x * 4;
-        if (p[0] + p[1] + p[2] < 3 * 128) continue;
-        left = left < 0 || x < left ? x : left;
-        right = x > right ? x : right;
-      }
-    return {left, right};
-  }
-
- private:
-  SDL_Surface* _surface = nullptr;
-};
-
-class UISdlDrawTest : public testing_support::EngineFixture {
+class UISdlDrawTest : public testing_support::OffscreenSdlFixture {
  protected:
-  UISdlDrawTest() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-    _videoUp = true;
-    _window = SDL_CreateWindow("ui test", 0, 0, kSide, kSide, SDL_WINDOW_HIDDEN);
-  }
-  ~UISdlDrawTest() override {
-    if (_window) SDL_DestroyWindow(_window);
-    if (_videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
+  UISdlDrawTest() : OffscreenSdlFixture(kSide, 1) {}
 
   void SetUp() override {
-    ASSERT_TRUE(_window) << "offscreen window: " << SDL_GetError();
-    engine().Install(std::make_unique<Display>(Vector2Int{kSide, kSide}));
-    auto device = std::make_unique<SdlRenderDevice>(_window, assets.path(), SdlRenderDevice::Options{.software = true});
-    this->device = device.get();
-    engine().Install(std::make_unique<Renderer>(std::move(device)));
-    auto* camera = GameObject::Create("Main Camera")->AddComponent<Camera>();
-    camera->SetOrthographicSize(1);
-    camera->SetBackgroundColor(Color::black());
+    OffscreenSdlFixture::SetUp();
     canvas = GameObject::CreateUI("Canvas")->AddComponent<Canvas>();
     canvas->SetReferenceResolution({kSide, kSide});
   }
@@ -102,20 +39,6 @@ class UISdlDrawTest : public testing_support::EngineFixture {
     return rt;
   }
 
-  std::filesystem::path Shoot() {
-    Frame();
-    std::filesystem::path file = shots / "frame.png";
-    EXPECT_TRUE(device->SaveScreenshot(file));
-    return file;
-  }
-
-  ScopedEnv _videoDriver{"SDL_VIDEODRIVER", "offscreen"};
-  ScopedEnv _renderDriver{"SDL_RENDER_DRIVER", "software"};
-  ScopedEnv _acceleration{"SDL_FRAMEBUFFER_ACCELERATION", "0"};
-  bool _videoUp = false;
-  SDL_Window* _window = nullptr;
-  TempDir assets, shots;
-  SdlRenderDevice* device = nullptr;
   Canvas* canvas = nullptr;
 };
 
@@ -129,7 +52,7 @@ TEST_F(UISdlDrawTest, AlignedTextsAreFlushWithTheirRectanglesEdge) {
   right->SetText("HHHH");
   right->SetFontSize(30);
   right->SetAlignment(TextAnchor::MiddleRight);
-  Picture picture(Shoot());
+  Picture picture(ShootFrame());
   ASSERT_TRUE(picture.loaded());
   auto [leftStart, leftEnd] = picture.LitColumns(30, 70);
   auto [rightStart, rightEnd] = picture.LitColumns(130, 170);
@@ -142,16 +65,33 @@ TEST_F(UISdlDrawTest, AlignedTextsAreFlushWithTheirRectanglesEdge) {
   EXPECT_GT(rightStart, 80);
 }
 
+// The outline is counted in reference pixels: at two screen pixels each, 2 of them are 4 pixels
+// of black between the grey and the white of an "I"'s stem, on both sides.
+TEST_F(UISdlDrawTest, ATextsOutlineIsCountedInReferencePixels) {
+  canvas->SetReferenceResolution({kSide / 2, kSide / 2});
+  camera->SetBackgroundColor({0.4f, 0.4f, 0.4f});  // 102 in each channel
+  auto* text = Element({0, 0}, {kSide / 2, kSide / 2})->gameObject()->AddComponent<Text>();
+  text->SetText("I");
+  text->SetFontSize(30);
+  text->SetOutlineWidth(2);
+  Picture picture(ShootFrame());
+  ASSERT_TRUE(picture.loaded());
+  constexpr std::uint32_t kBackground = 0x666666;
+  int firstOff = 0, lastOff = kSide - 1;
+  while (firstOff < kSide && picture.Rgb(firstOff, 100) == kBackground) ++firstOff;
+  while (lastOff > 0 && picture.Rgb(lastOff, 100) == kBackground) --lastOff;
+  int firstWhite = firstOff, lastWhite = lastOff;
+  while (firstWhite < kSide && picture.Rgb(firstWhite, 100) != 0xFFFFFFu) ++firstWhite;
+  while (lastWhite > 0 && picture.Rgb(lastWhite, 100) != 0xFFFFFFu) --lastWhite;
+  ASSERT_LT(firstWhite, lastWhite);
+  EXPECT_EQ(picture.Rgb(firstOff + 2, 100), 0x000000u);
+  EXPECT_EQ(firstWhite - firstOff, 4);
+  EXPECT_NEAR(lastOff - lastWhite, 4, 1);  // the fill's right edge is anti-aliased
+}
+
 TEST_F(UISdlDrawTest, AFilledImageShowsTheCutPartOfItsTexture) {
   // A 2 x 2 texture: red, green on top; blue, yellow below.
-  std::filesystem::create_directories(assets / "Sprites");
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
-  auto* p = static_cast<std::uint8_t*>(s->pixels);
-  const std::uint8_t texels[4][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};
-  for (int i = 0; i < 4; ++i)
-    for (int k = 0; k < 4; ++k) p[(i / 2) * s->pitch + (i % 2) * 4 + k] = texels[i][k];
-  IMG_SavePNG(s, (assets / "Sprites/quad.png").string().c_str());
-  SDL_FreeSurface(s);
+  testing_support::WritePng(assets / "Sprites/quad.png", 2, 2, {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0xFFFF00FF});
   auto sprite = std::make_shared<Sprite>();
   sprite->name = "quad";
   sprite->texture = "Sprites/quad.png";
@@ -161,7 +101,7 @@ TEST_F(UISdlDrawTest, AFilledImageShowsTheCutPartOfItsTexture) {
   image->SetSprite(sprite);
   image->SetType(Image::Type::Filled);
   image->SetFillAmount(0.5f);
-  Picture picture(Shoot());
+  Picture picture(ShootFrame());
   ASSERT_TRUE(picture.loaded());
   EXPECT_EQ(picture.Rgb(50, 50), 0xFF0000u);
   EXPECT_EQ(picture.Rgb(50, 150), 0x0000FFu);

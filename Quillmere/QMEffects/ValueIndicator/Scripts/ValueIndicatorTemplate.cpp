@@ -29,6 +29,8 @@ struct LabelStyle {
   std::string name = "Label";
   float fontSize = 0.5f;
   engine::Color color = engine::Color::white();
+  float outlineWidth = 0.0f;
+  engine::Color outlineColor = engine::Color::black();
   std::string sortingLayer = "Default";
   int sortingOrder = 0;
 };
@@ -43,6 +45,8 @@ LabelStyle ReadLabel(const JsonReader& node) {
   s.fontSize = size.Float();
   if (!(s.fontSize > 0.0f)) size.Fail("must be more than 0");
   if (auto c = node.Find("color")) s.color = ReadColor(*c);
+  if (auto w = node.Find("outlineWidth")) s.outlineWidth = w->Float(0.0f, s.fontSize);
+  if (auto c = node.Find("outlineColor")) s.outlineColor = ReadColor(*c);
   if (auto l = node.Find("sortingLayer")) s.sortingLayer = l->String();
   if (auto o = node.Find("sortingOrder")) s.sortingOrder = o->Int();
   return s;
@@ -89,6 +93,8 @@ engine::Prefab ValueIndicatorTemplate::FromJson(const JsonReader& document) {
     auto* label = engine::GameObject::Create(style.name, root->transform())->AddComponent<engine::TextMesh>();
     label->SetFontSize(style.fontSize);
     label->SetColor(style.color);
+    label->SetOutlineWidth(style.outlineWidth);
+    label->SetOutlineColor(style.outlineColor);
     label->SetSortingLayerName(style.sortingLayer);
     label->SetSortingOrder(style.sortingOrder);
     indicator->label = label;

@@ -4,11 +4,13 @@
 // position and size on the root and the effect's motion on the label add up.
 //
 //   {"name": "ValueIndicator",
-//    "label": {"name": "Label", "fontSize": 0.5, "color": [1, 1, 1, 1], "sortingOrder": 100},
+//    "label": {"name": "Label", "fontSize": 0.5, "color": [1, 1, 1, 1], "sortingOrder": 100,
+//              "outlineWidth": 0.04, "outlineColor": [0, 0, 0, 1]},
 //    "animator": { an animator controller as engine::AnimationData reads it }}
 //
-// The controller's state behaviours may be "AddToPoolOnExit" (with "delayFrame") and
-// "DestroyOnExit". The shipped template is assets/Prefabs/ValueIndicator.json: an Idle default
+// The outline (world units, 0 to the font size; none when left out) draws an edge round the glyphs
+// so the value reads over any ground. The controller's state behaviours may be "AddToPoolOnExit"
+// (with "delayFrame") and "DestroyOnExit". The shipped template is assets/Prefabs/ValueIndicator.json: an Idle default
 // state and one state per effect, entered on the effect's trigger, each giving the indicator back
 // to its pool when it ends (which needs a main camera with a behaviour of its own to host the
 // return, as AddToPoolOnExit does).

@@ -1,21 +1,18 @@
 #pragma once
-// A polyline in world space (the trail): its points, a width from the first point to the last,
-// a colour and the sorting layer and order that place it among the other renderers. The engine's
-// Renderer draws it while it is enabled on an active object (nothing without a Renderer); the
-// object's transform does not move the points.
+// A polyline in world space (the trail): its points, a width from the first point to the last
+// and a colour; drawn as RenderComponent says. The object's transform does not move the points.
 #include <string>
 #include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/Vector3.h"
-#include "engine/render/RenderSlot.h"
-#include "engine/scene/Behaviour.h"
+#include "engine/render/RenderComponent.h"
 
 namespace engine {
 
-class LineRenderer final : public Behaviour {
+class LineRenderer final : public RenderComponent {
  public:
-  ~LineRenderer() override;
+  LineRenderer() : RenderComponent(RenderKind::Line) {}
 
   // Growing the count appends points at (0, 0, 0); shrinking drops the last ones; below 0 is 0.
   int positionCount() const { return static_cast<int>(_points.size()); }
@@ -31,24 +28,12 @@ class LineRenderer final : public Behaviour {
   void SetEndWidth(float value) { _endWidth = value; }
   Color color() const { return _color; }
   void SetColor(Color c) { _color = c; }
-  const std::string& sortingLayerName() const { return _sortingLayerName; }
-  void SetSortingLayerName(std::string name) { _sortingLayerName = std::move(name); }
-  int sortingOrder() const { return _sortingOrder; }
-  void SetSortingOrder(int order) { _sortingOrder = order; }
-
- protected:
-  void OnEnable() override;
-  void OnDisable() override;
 
  private:
-  friend class Renderer;
   std::vector<Vector3> _points;
   float _startWidth = 0.1f;
   float _endWidth = 0.1f;
   Color _color = Color::white();
-  std::string _sortingLayerName = "Default";
-  int _sortingOrder = 0;
-  detail::RenderSlot _renderSlot;
 };
 
 }  // namespace engine

@@ -16,16 +16,17 @@
 #include "engine/core/Color.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Vector2.h"
-#include "engine/render/RenderSlot.h"
+#include "engine/render/RenderComponent.h"
 #include "engine/render/Sprite.h"
-#include "engine/scene/Behaviour.h"
 
 namespace engine {
 
 class AnimationSystem;
 
-class ParticleSystem final : public Behaviour {
+class ParticleSystem final : public RenderComponent {
  public:
+  ParticleSystem() : RenderComponent(RenderKind::Particles) {}
+
   // One particle as drawn now.
   struct Particle {
     Vector2 position;  // world
@@ -70,10 +71,6 @@ class ParticleSystem final : public Behaviour {
   // 0: a seed from the order the systems were created in, so copies of one template differ.
   std::uint32_t randomSeed() const { return _randomSeed; }
   void SetRandomSeed(std::uint32_t value) { _randomSeed = value; }
-  const std::string& sortingLayerName() const { return _sortingLayerName; }
-  void SetSortingLayerName(std::string name) { _sortingLayerName = std::move(name); }
-  int sortingOrder() const { return _sortingOrder; }
-  void SetSortingOrder(int order) { _sortingOrder = order; }
 
   // The particles alive now, oldest first (none while stopped), appended to `out`.
   void GetParticles(std::vector<Particle>& out) const;
@@ -89,7 +86,6 @@ class ParticleSystem final : public Behaviour {
 
  private:
   friend class AnimationSystem;
-  friend class Renderer;
   void PlaySelf();
   void StopSelf();
 
@@ -106,10 +102,7 @@ class ParticleSystem final : public Behaviour {
   float _startSize = 0.1f;
   float _startLifetime = 1.0f;
   std::uint32_t _randomSeed = 0;
-  std::string _sortingLayerName = "Default";
-  int _sortingOrder = 0;
   AnimationSystem* _system = nullptr;  // while playing
-  detail::RenderSlot _renderSlot;
 };
 
 }  // namespace engine

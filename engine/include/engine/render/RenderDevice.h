@@ -44,6 +44,9 @@ struct TextDraw {
   float lineHeight = 0.0f;  // pixels
   Color color = Color::white();
   TextAlignment alignment = TextAlignment::Center;
+  // An edge round every glyph, drawn under the fill: its width in pixels (0: none) and colour.
+  float outlineWidth = 0.0f;
+  Color outlineColor = Color::black();
 };
 
 class RenderDevice {

@@ -1,9 +1,9 @@
 #pragma once
 // The engine's renderer: in the render phase it draws the scene as the main camera sees it.
 //
-// Renderer components (SpriteRenderer, LineRenderer, TextMesh, ParticleSystem) register here while
-// they are enabled on an active object; with no Renderer installed they skip drawing silently
-// (headless runs draw nothing). Install the Renderer before objects are created: a component
+// Render components (RenderComponent: SpriteRenderer, LineRenderer, TextMesh, ParticleSystem) and
+// canvases register here while they are enabled on an active object; with no Renderer installed
+// they skip drawing silently (headless runs draw nothing). Install the Renderer before objects are created: a component
 // enabled earlier is not drawn until it is enabled again.
 //
 // Each frame it takes the registered renderers (particles only while their system plays; nothing
@@ -29,6 +29,7 @@
 #include "engine/EngineSystem.h"
 #include "engine/core/Rect.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderComponent.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSlot.h"
 #include "engine/scene/GameObject.h"
@@ -39,9 +40,7 @@ class Behaviour;
 class Camera;
 class Canvas;
 class GameObject;
-class LineRenderer;
 class SpriteRenderer;
-class TextMesh;
 
 class Renderer final : public EngineSystem {
  public:
@@ -59,7 +58,8 @@ class Renderer final : public EngineSystem {
 
   RenderDevice& device() { return *_device; }
 
-  // A render component's enable step: it joins its engine's renderer, if one is installed (once).
+  // A render component's or canvas's enable step: it joins its engine's renderer, if one is
+  // installed (once).
   template <typename T>
   static void Join(T* component) {
     if (component->_renderSlot.renderer) return;
@@ -72,14 +72,8 @@ class Renderer final : public EngineSystem {
   }
 
   // Join and Leave call these.
-  void Register(SpriteRenderer* renderer);
-  void Unregister(SpriteRenderer* renderer);
-  void Register(LineRenderer* renderer);
-  void Unregister(LineRenderer* renderer);
-  void Register(TextMesh* renderer);
-  void Unregister(TextMesh* renderer);
-  void Register(ParticleSystem* renderer);
-  void Unregister(ParticleSystem* renderer);
+  void Register(RenderComponent* renderer);
+  void Unregister(RenderComponent* renderer);
   void Register(Canvas* canvas);
   void Unregister(Canvas* canvas);
   std::size_t registeredCount() const { return _entries.size(); }
@@ -90,11 +84,13 @@ class Renderer final : public EngineSystem {
   std::size_t culledLastFrame() const { return _culled; }
 
  private:
+  // A render component's kind, or a canvas.
   enum class Kind : std::uint8_t { Sprite, Line, Text, Particles, Canvas };
   struct Entry {
     Kind kind;
     Behaviour* component;
   };
+  static Kind KindOf(RenderKind kind);
   struct Item {
     int layer;
     int order;

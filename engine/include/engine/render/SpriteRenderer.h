@@ -1,16 +1,14 @@
 #pragma once
-// Draws a sprite at its object: sprite, tint, flips, and the sorting layer and order that place it
-// among other renderers. The engine's Renderer draws it while it is enabled on an active object
-// (nothing without a Renderer). A flip mirrors the sprite about its pivot, as a negative scale
-// does.
+// Draws a sprite at its object: sprite, tint and flips; its place among other renderers and its
+// drawing by the engine's Renderer as RenderComponent says. A flip mirrors the sprite about its
+// pivot, as a negative scale does.
 #include <memory>
 #include <string>
 
 #include "engine/core/Color.h"
 #include "engine/core/Rect.h"
-#include "engine/render/RenderSlot.h"
+#include "engine/render/RenderComponent.h"
 #include "engine/render/Sprite.h"
-#include "engine/scene/Behaviour.h"
 
 namespace engine {
 
@@ -18,8 +16,10 @@ namespace engine {
 // and the rest stretched (a frame around a board).
 enum class SpriteDrawMode { Simple, Sliced };
 
-class SpriteRenderer final : public Behaviour {
+class SpriteRenderer final : public RenderComponent {
  public:
+  SpriteRenderer() : RenderComponent(RenderKind::Sprite) {}
+
   SpriteDrawMode drawMode() const { return _drawMode; }
   void SetDrawMode(SpriteDrawMode mode) { _drawMode = mode; }
   // The size a sliced sprite is drawn at, in the object's local units (before its scale).
@@ -27,8 +27,6 @@ class SpriteRenderer final : public Behaviour {
   void SetDrawSize(Vector2 size) { _drawSize = size; }
   // The drawn size in local units: the sprite's own in Simple mode, drawSize otherwise.
   Vector2 localSize() const;
-
-  ~SpriteRenderer() override;
 
   const std::shared_ptr<const Sprite>& sprite() const { return _sprite; }
   void SetSprite(std::shared_ptr<const Sprite> sprite) { _sprite = std::move(sprite); }
@@ -38,10 +36,6 @@ class SpriteRenderer final : public Behaviour {
   void SetFlipX(bool value) { _flipX = value; }
   bool flipY() const { return _flipY; }
   void SetFlipY(bool value) { _flipY = value; }
-  const std::string& sortingLayerName() const { return _sortingLayerName; }
-  void SetSortingLayerName(std::string name) { _sortingLayerName = std::move(name); }
-  int sortingOrder() const { return _sortingOrder; }
-  void SetSortingOrder(int order) { _sortingOrder = order; }
 
   // World size of the drawn sprite under the object's scale; zero without a sprite.
   Vector2 size() const;
@@ -49,21 +43,13 @@ class SpriteRenderer final : public Behaviour {
   // empty at the object's position without a sprite.
   Rect bounds() const;
 
- protected:
-  void OnEnable() override;
-  void OnDisable() override;
-
  private:
-  friend class Renderer;
   std::shared_ptr<const Sprite> _sprite;
   Color _color = Color::white();
   bool _flipX = false;
   bool _flipY = false;
   SpriteDrawMode _drawMode = SpriteDrawMode::Simple;
   Vector2 _drawSize{1.0f, 1.0f};
-  std::string _sortingLayerName = "Default";
-  int _sortingOrder = 0;
-  detail::RenderSlot _renderSlot;
 };
 
 }  // namespace engine

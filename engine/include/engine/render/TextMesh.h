@@ -1,18 +1,18 @@
 #pragma once
-// A text label in the world, centred on its object. The engine's Renderer draws it while it is
-// enabled on an active object (nothing without a Renderer); the object's scale sizes it, its
-// rotation does not turn it.
+// A text label in the world, centred on its object, drawn as RenderComponent says; the object's
+// scale sizes it, its rotation does not turn it. An outline draws an edge of its own colour round
+// every glyph, under the fill, so a label stays readable over any ground; it fades with the text's
+// alpha.
 #include <string>
 
 #include "engine/core/Color.h"
-#include "engine/render/RenderSlot.h"
-#include "engine/scene/Behaviour.h"
+#include "engine/render/RenderComponent.h"
 
 namespace engine {
 
-class TextMesh final : public Behaviour {
+class TextMesh final : public RenderComponent {
  public:
-  ~TextMesh() override;
+  TextMesh() : RenderComponent(RenderKind::Text) {}
 
   const std::string& text() const { return _text; }
   void SetText(std::string value) { _text = std::move(value); }
@@ -21,23 +21,19 @@ class TextMesh final : public Behaviour {
   // Height of a line in world units, times the object's vertical scale.
   float fontSize() const { return _fontSize; }
   void SetFontSize(float value) { _fontSize = value; }
-  const std::string& sortingLayerName() const { return _sortingLayerName; }
-  void SetSortingLayerName(std::string name) { _sortingLayerName = std::move(name); }
-  int sortingOrder() const { return _sortingOrder; }
-  void SetSortingOrder(int order) { _sortingOrder = order; }
-
- protected:
-  void OnEnable() override;
-  void OnDisable() override;
+  // The outline's width in world units, times the object's vertical scale like fontSize; 0 (the
+  // default) draws none.
+  float outlineWidth() const { return _outlineWidth; }
+  void SetOutlineWidth(float value) { _outlineWidth = value; }
+  Color outlineColor() const { return _outlineColor; }
+  void SetOutlineColor(Color c) { _outlineColor = c; }
 
  private:
-  friend class Renderer;
   std::string _text;
   Color _color = Color::white();
   float _fontSize = 0.5f;
-  std::string _sortingLayerName = "Default";
-  int _sortingOrder = 0;
-  detail::RenderSlot _renderSlot;
+  float _outlineWidth = 0.0f;
+  Color _outlineColor = Color::black();
 };
 
 }  // namespace engine
