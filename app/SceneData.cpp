@@ -265,6 +265,7 @@ std::shared_ptr<const SceneData> SceneData::Load(const std::filesystem::path& as
   s.textColor = ReadColor(sc["textColor"]);
   s.dimColor = ReadColor(sc["dimColor"]);
   s.privacyPolicyUrl = sc["privacyPolicyUrl"].String();
+  d->layout = HudLayout::Read(doc["layout"]);
   d->hand = ReadHand(doc["tutorialHand"], sprites);
   d->screenRatio = ReadScreenRatio(doc["screenRatio"]);
 
