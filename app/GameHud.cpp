@@ -289,8 +289,9 @@ Shop BuildShop(const Context& c) {
     entry->goldMultiplierIcon = s.upgradeGold;
     entry->mealMultiplierIcon = s.upgradeMeal;
     entry->upgradeIcon = AddImage(Place("Icon", row, l.entryIcon), nullptr);
-    entry->upgradeTypeText = AddText(s, Place("Title", row, l.entryTitle), "", l.entryTitle, engine::TextAnchor::MiddleLeft);
-    entry->upgradeBonusText = AddText(s, Place("Bonus", row, l.entryBonus), "", l.entryBonus, engine::TextAnchor::MiddleLeft);
+    const engine::TextAnchor left = engine::TextAnchor::MiddleLeft;
+    entry->upgradeTypeText = AddText(s, Place("Title", row, l.entryTitle), "", l.entryTitle, left);
+    entry->upgradeBonusText = AddText(s, Place("Bonus", row, l.entryBonus), "", l.entryBonus, left);
     RectTransform* buy = Place("Buy", row, l.buy);
     entry->upgradeButton = AddButton<QMButton>(s, buy, s.button);
     AddImage(Place("Gold", buy, l.buyGold), s.goldIcon);
@@ -334,7 +335,8 @@ UI::SettingsController* BuildSettings(const Context& c) {
   settings->privacyPolicyUrl = s.privacyPolicyUrl;
   settings->privacyPolicyButton =
       PlaceButton<engine::Button>(s, "Privacy Button", panel, l.privacyButton, s.buttonBlue, "Privacy Policy");
-  settings->returnToMenuButton = PlaceButton<engine::Button>(s, "Menu Button", panel, l.menuButton, s.buttonBlue, "Main Menu");
+  settings->returnToMenuButton =
+      PlaceButton<engine::Button>(s, "Menu Button", panel, l.menuButton, s.buttonBlue, "Main Menu");
   settings->exitButton = PlaceButton<engine::Button>(s, "Close Button", panel, l.closeButton, s.button, "Close");
   auto* animator = pop->gameObject()->AddComponent<engine::Animator>();
   animator->SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
@@ -361,7 +363,8 @@ UI::EndGameController* BuildEndScreen(const Context& c) {
   endGame->victoryText = AddText(s, Place("Title", ribbon, l.title), "Victory!", l.title);
   endGame->rewardsParent = Place("Rewards", panel, l.rewards);
   endGame->rewardTemplate = RewardPrefab(s, l);
-  endGame->continueButton = PlaceButton<engine::Button>(s, "Continue Button", panel, l.continueButton, s.button, "Continue");
+  endGame->continueButton =
+      PlaceButton<engine::Button>(s, "Continue Button", panel, l.continueButton, s.button, "Continue");
   endGame->confettiParticle = Confetti(end, s, l);
   auto* animator = end->gameObject()->AddComponent<engine::Animator>();
   animator->SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);

@@ -154,6 +154,7 @@ struct SceneData {
   SpritePtr topTile, tile;
   int backgroundOrder;
   SpritePtr ring, knob;
+  engine::Color stickColor;  // ring and knob: see-through, so the colony shows under the stick
   engine::Vector2Int referenceScreen;
   float referenceRadius, deadZone, multiplier;
   bool dynamic;
