@@ -1,9 +1,9 @@
 #pragma once
 // Everything the game scene is built from, read and checked once before the window opens: the
 // scene file (assets/Scenes/Game.json: sprites, camera, background, joystick, colonies, trail,
-// level elements, sounds, screens and their layout) and the level files it names (assets/Levels/: the tutorial
-// stage and the stages in cycle order). A broken file stops start-up with a DataError naming the
-// file and the field.
+// level elements, sounds, screens, layout) and the level files it names (assets/Levels/: the
+// tutorial stage and the stages in cycle order). A broken file stops start-up with a DataError
+// naming the file and the field.
 #include <cstddef>
 #include <filesystem>
 #include <map>
