@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Quillmere/QMHelpers/Component/UI/QMButton/QMButton.h"
 #include "Quillmere/QMHelpers/Component/UI/SafeArea.h"
@@ -38,15 +39,14 @@ using QMButton = Quillmere::QMHelpers::Component::UI::QMButton::QMButton;
 
 RectTransform* Rect(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
 
-// A UI element: `anchor` is both anchors (a point of the parent), unless `anchorMax` spans.
-RectTransform* Element(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size,
-                       Vector2 pivot = {0.5f, 0.5f}) {
+// A UI element: both anchors at `e.anchor` (a point of the parent), placed and sized as laid out.
+RectTransform* Place(const std::string& name, Transform* parent, const HudElement& e) {
   RectTransform* rt = Rect(GameObject::CreateUI(name, parent));
-  rt->SetAnchorMin(anchor);
-  rt->SetAnchorMax(anchor);
-  rt->SetPivot(pivot);
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(position);
+  rt->SetAnchorMin(e.anchor);
+  rt->SetAnchorMax(e.anchor);
+  rt->SetPivot(e.pivot);
+  rt->SetSizeDelta(e.size);
+  rt->SetAnchoredPosition(e.position);
   return rt;
 }
 
@@ -74,27 +74,45 @@ Image* AddImage(RectTransform* rt, const SpritePtr& sprite, bool hit = false) {
   return image;
 }
 
-engine::Text* AddText(RectTransform* rt, const std::string& text, float size, engine::Color color,
+// What every screen builds from: the sprites and colours, the layout, and the canvas.
+struct Context {
+  const ScreenValues& s;
+  const HudLayout& layout;
+  Transform* root;
+  engine::Canvas* canvas;
+};
+
+// A text in the font size and colour `e` gives; the screens' text colour unless it gives one.
+engine::Text* AddText(const ScreenValues& s, RectTransform* rt, const std::string& text, const HudElement& e,
                       engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) {
   auto* label = rt->gameObject()->AddComponent<engine::Text>();
   label->SetText(text);
-  label->SetFontSize(size);
-  label->SetColor(color);
+  label->SetFontSize(e.font);
+  label->SetColor(e.color.value_or(s.textColor));
   label->SetAlignment(alignment);
   label->SetRaycastTarget(false);
   return label;
 }
 
+// A button on `rt`; with a caption, in the font of `e`.
 template <typename B>
-B* AddButton(RectTransform* rt, const SpritePtr& sprite, const std::string& caption, float size, engine::Color color) {
+B* AddButton(const ScreenValues& s, RectTransform* rt, const SpritePtr& sprite, const std::string& caption = "",
+             const HudElement& e = {}) {
   Image* image = AddImage(rt, sprite, true);
   auto* button = rt->gameObject()->template AddComponent<B>();
   button->SetTargetGraphic(image);
   if (!caption.empty()) {
-    engine::Text* text = AddText(Stretch("Label", rt), caption, size, color);
+    engine::Text* text = AddText(s, Stretch("Label", rt), caption, e);
     if constexpr (std::is_same_v<B, QMButton>) button->buttonText = text;
   }
   return button;
+}
+
+// A button placed and captioned as `e` says.
+template <typename B>
+B* PlaceButton(const ScreenValues& s, const std::string& name, Transform* parent, const HudElement& e,
+               const SpritePtr& sprite, const std::string& caption) {
+  return AddButton<B>(s, Place(name, parent, e), sprite, caption, e);
 }
 
 // A horizontal or vertical bar: its track, and a filled image above it that the bar drives.
@@ -112,16 +130,16 @@ engine::ProgressBar* AddBar(RectTransform* rt, const SpritePtr& track, const Spr
   return bar;
 }
 
-engine::Prefab MarkerPrefab(const ScreenValues& s) {
-  return engine::Prefab("StageMarker", [s] {
+engine::Prefab MarkerPrefab(const ScreenValues& s, const HudLayout::Game& l) {
+  return engine::Prefab("StageMarker", [s, l] {
     RectTransform* rt = Rect(GameObject::CreateUI("StageMarker"));
-    rt->SetSizeDelta({28, 72});
+    rt->SetSizeDelta(l.marker.size);
     auto* marker = rt->gameObject()->AddComponent<UI::StageProgressCheckpoint>();
     marker->image = AddImage(rt, s.marker);
     marker->defaultSprite = s.marker;
     marker->activeSprite = s.markerActive;
     marker->bossSprite = s.markerBoss;
-    RectTransform* tick = Element("Tick", rt, {0.5f, 0.5f}, {0, 0}, {56, 56});
+    RectTransform* tick = Place("Tick", rt, l.markerTick);
     AddImage(tick, s.tick);
     marker->completeMark = tick->gameObject();
     tick->gameObject()->SetActive(false);
@@ -129,14 +147,14 @@ engine::Prefab MarkerPrefab(const ScreenValues& s) {
   });
 }
 
-engine::Prefab RewardPrefab(const ScreenValues& s) {
-  return engine::Prefab("Reward", [s] {
+engine::Prefab RewardPrefab(const ScreenValues& s, const HudLayout::End& l) {
+  return engine::Prefab("Reward", [s, l] {
     RectTransform* rt = Rect(GameObject::CreateUI("Reward"));
-    rt->SetSizeDelta({360, 110});
+    rt->SetSizeDelta(l.reward.size);
     auto* reward = rt->gameObject()->AddComponent<UI::Reward>();
-    reward->rewardImage = AddImage(Element("Icon", rt, {0, 0.5f}, {55, 0}, {96, 96}), s.goldIcon);
-    reward->rewardAmount = AddText(Element("Amount", rt, {0, 0.5f}, {130, 0}, {230, 100}, {0, 0.5f}), "x0", 80,
-                                   s.textColor, engine::TextAnchor::MiddleLeft);
+    reward->rewardImage = AddImage(Place("Icon", rt, l.rewardIcon), s.goldIcon);
+    reward->rewardAmount =
+        AddText(s, Place("Amount", rt, l.rewardAmount), "x0", l.rewardAmount, engine::TextAnchor::MiddleLeft);
     return rt->gameObject();
   });
 }
@@ -152,8 +170,8 @@ std::shared_ptr<engine::AnimatorController> ShowAnimation(const std::string& pan
   return controller;
 }
 
-engine::ParticleSystem* Confetti(RectTransform* parent, const ScreenValues& s) {
-  RectTransform* rt = Element("Confetti", parent, {0.5f, 0.72f}, {0, 0}, {10, 10});
+engine::ParticleSystem* Confetti(RectTransform* parent, const ScreenValues& s, const HudLayout::End& l) {
+  RectTransform* rt = Place("Confetti", parent, l.confetti);
   const engine::Color colours[] = {{1.0f, 0.82f, 0.2f}, {0.3f, 0.85f, 1.0f}, {1.0f, 0.4f, 0.55f}, {0.5f, 1.0f, 0.45f}};
   engine::ParticleSystem* root = nullptr;
   for (int i = 0; i < 4; ++i) {
@@ -164,8 +182,8 @@ engine::ParticleSystem* Confetti(RectTransform* parent, const ScreenValues& s) {
     p->SetLoop(true);
     p->SetParticleCount(14);
     p->SetStartLifetime(1.6f);
-    p->SetStartSpeed(520.0f);
-    p->SetStartSize(22.0f);
+    p->SetStartSpeed(l.confettiSpeed);
+    p->SetStartSize(l.confettiSize);
     p->SetStartColor(colours[i]);
     p->SetSprite(s.confetti);
     p->SetRandomSeed(static_cast<std::uint32_t>(17 + i * 31));
@@ -174,82 +192,95 @@ engine::ParticleSystem* Confetti(RectTransform* parent, const ScreenValues& s) {
   return root;
 }
 
-}  // namespace
+// The game screen: the stage bar at the right edge and the food bar with the countdown of the next
+// free meal. Its own rectangle catches no touch, so the joystick works everywhere between the
+// controls. Both controls start hidden; the start button shows them.
+struct GameScreen {
+  GameObject* screen;
+  UI::StageProgressBar* progress;
+  UI::AntSpawner* spawner;
+  Transform* foodIcon;
+};
 
-GameHud::Parts GameHud::Build(const SceneData& data) {
-  const ScreenValues& s = data.screens;
-  const engine::Color text = s.textColor;
-  GameObject* canvasObject = GameObject::CreateUI("Canvas");
-  auto* canvas = canvasObject->AddComponent<engine::Canvas>();
-  Transform* root = canvasObject->transform();
-  auto* ui = canvasObject->AddComponent<Managers::UIManager>();
+GameScreen BuildGameScreen(const Context& c) {
+  const ScreenValues& s = c.s;
+  const HudLayout::Game& l = c.layout.game;
+  RectTransform* game = SafePanel("Game Screen", c.root, c.canvas);
 
-  // The main screen's top panel first: it is never hidden, so the oldest safe area, which watches
-  // the screen for the others, always runs.
-  RectTransform* top = SafePanel("Top Panel", root, canvas);
-
-  // The game screen: the stage bar at the right edge and, at the bottom, the food bar with the
-  // countdown of the next free meal. Its own rectangle catches no touch, so the joystick works
-  // everywhere between the controls. It keeps to the safe area, as do the main screen's top and
-  // bottom panels and the pop-ups' panels.
-  RectTransform* game = SafePanel("Game Screen", root, canvas);
-  ui->gameScreen = game->gameObject();
-
-  RectTransform* stage = Element("Stage Progress", game, {1, 0.5f}, {-70, 80}, {48, 900});
+  RectTransform* stage = Place("Stage Progress", game, l.stageProgress);
   auto* progress = stage->gameObject()->AddComponent<UI::StageProgressBar>();
   // Filled from the bottom: its top edge comes down as the colony goes down the stage.
   progress->progressBar = AddBar(stage, s.barBackground, s.barFill, true, 0.0f);
   progress->background = stage->gameObject()->GetComponent<Image>();
-  progress->checkpointRef = MarkerPrefab(s);
-  ui->stageProgressBar = progress;
+  progress->checkpointRef = MarkerPrefab(s, l);
   stage->gameObject()->SetActive(false);
 
-  RectTransform* food = Element("Food", game, {0.5f, 0}, {0, 250}, {560, 150});
+  RectTransform* food = Place("Food", game, l.food);
   auto* spawner = food->gameObject()->AddComponent<UI::AntSpawner>();
-  RectTransform* foodIcon = Element("Food Icon", food, {0, 0.5f}, {40, 10}, {96, 96});
+  RectTransform* foodIcon = Place("Food Icon", food, l.foodIcon);
   AddImage(foodIcon, s.foodIcon);
-  ui->bottomFoodIcon = foodIcon;
-  spawner->antFoodProgressBar = AddBar(Element("Food Bar", food, {0, 0.5f}, {100, 20}, {400, 40}, {0, 0.5f}),
-                                       s.foodBar, s.foodBarFill, false, 3.0f);
-  spawner->antCountProgressBar =
-      AddBar(Element("Countdown", food, {0, 0.5f}, {100, -22}, {400, 20}, {0, 0.5f}), nullptr, s.countdownFill, false, 0.0f);
-  spawner->antFoodText = AddText(Element("Food Text", food, {0, 0.5f}, {300, 20}, {400, 40}), "0/0", 34, text);
-  ui->antSpawner = spawner;
+  spawner->antFoodProgressBar = AddBar(Place("Food Bar", food, l.foodBar), s.foodBar, s.foodBarFill, false, 3.0f);
+  spawner->antCountProgressBar = AddBar(Place("Countdown", food, l.countdown), nullptr, s.countdownFill, false, 0.0f);
+  spawner->antFoodText = AddText(s, Place("Food Text", food, l.foodText), "0/0", l.foodText);
   food->gameObject()->SetActive(false);
+  return {game->gameObject(), progress, spawner, foodIcon};
+}
 
-  // The main screen's top: settings, stage title, gold; then the footer with the two buttons.
-  auto* settings = AddButton<QMButton>(Element("Settings Button", top, {0, 1}, {100, -110}, {128, 128}), s.settingsIcon,
-                                       "", 0, text);
-  ui->settingsButton = settings;
+// The main screen: settings, stage title and gold at the top; the footer with the run's and the
+// shop's buttons at the bottom.
+struct MainScreen {
+  QMButton* settingsButton;
+  engine::Text* stageText;
+  engine::Text* goldText;
+  Transform* goldIcon;
+  GameObject* footer;
+  QMButton* startButton;
+  QMButton* upgradeButton;
+};
 
-  ui->stageText = AddText(Element("Stage Title", top, {0.5f, 1}, {0, -300}, {800, 120}), "Stage 1", 96, text);
-
-  RectTransform* gold = Element("Gold", top, {1, 1}, {-190, -110}, {300, 100});
+MainScreen BuildMainScreen(const Context& c, RectTransform* top) {
+  const ScreenValues& s = c.s;
+  const HudLayout::Main& l = c.layout.main;
+  MainScreen m{};
+  m.settingsButton = AddButton<QMButton>(s, Place("Settings Button", top, l.settingsButton), s.settingsIcon);
+  m.stageText = AddText(s, Place("Stage Title", top, l.stageTitle), "Stage 1", l.stageTitle);
+  RectTransform* gold = Place("Gold", top, l.gold);
   AddImage(gold, s.panel);
-  RectTransform* goldIcon = Element("Gold Icon", gold, {0, 0.5f}, {50, 0}, {84, 84});
+  RectTransform* goldIcon = Place("Gold Icon", gold, l.goldIcon);
   AddImage(goldIcon, s.goldIcon);
-  ui->topGoldIcon = goldIcon;
-  ui->goldText = AddText(Element("Gold Text", gold, {0, 0.5f}, {110, 0}, {180, 80}, {0, 0.5f}), "0", 56, text,
-                         engine::TextAnchor::MiddleLeft);
+  m.goldIcon = goldIcon;
+  m.goldText = AddText(s, Place("Gold Text", gold, l.goldText), "0", l.goldText, engine::TextAnchor::MiddleLeft);
 
-  RectTransform* bottom = SafePanel("Bottom Panel", root, canvas);
-  RectTransform* footer = Element("Footer", bottom, {0.5f, 0}, {0, 0}, {1080, 560}, {0.5f, 0});
-  ui->footerObject = footer->gameObject();
-  ui->startButton = AddButton<QMButton>(Element("Start Button", footer, {0.5f, 0}, {0, 420}, {560, 180}), s.button,
-                                        "PLAY", 84, text);
-  ui->upgradeButton = AddButton<QMButton>(Element("Upgrade Button", footer, {0.5f, 0}, {0, 200}, {440, 140}),
-                                          s.buttonBlue, "Upgrades", 56, text);
+  RectTransform* bottom = SafePanel("Bottom Panel", c.root, c.canvas);
+  RectTransform* footer = Place("Footer", bottom, l.footer);
+  m.footer = footer->gameObject();
+  m.startButton = PlaceButton<QMButton>(s, "Start Button", footer, l.startButton, s.button, "PLAY");
+  m.upgradeButton = PlaceButton<QMButton>(s, "Upgrade Button", footer, l.upgradeButton, s.buttonBlue, "Upgrades");
+  return m;
+}
 
-  // The shop: one entry per upgrade, and a back button that returns to the game screen.
-  RectTransform* shop = Stretch("Upgrade Screen", root);
-  AddImage(shop, nullptr, true)->SetColor(s.dimColor);
-  RectTransform* shopPanel = Element("Panel", SafePanel("Safe Area", shop, canvas), {0.5f, 0.5f}, {0, 0}, {940, 1400});
-  AddImage(shopPanel, s.panel);
-  AddText(Element("Title", shopPanel, {0.5f, 1}, {0, -100}, {800, 120}), "Upgrades", 84, text);
+// The shop: one entry per upgrade, and a back button that returns to the game screen.
+struct Shop {
+  GameObject* screen;
+  std::vector<UI::UpgradeButton*> entries;
+  engine::Button* backButton;
+};
+
+Shop BuildShop(const Context& c) {
+  const ScreenValues& s = c.s;
+  const HudLayout::Shop& l = c.layout.shop;
+  Shop shop{};
+  RectTransform* screen = Stretch("Upgrade Screen", c.root);
+  AddImage(screen, nullptr, true)->SetColor(s.dimColor);
+  RectTransform* panel = Place("Panel", SafePanel("Safe Area", screen, c.canvas), l.panel);
+  AddImage(panel, s.panel);
+  AddText(s, Place("Title", panel, l.title), "Upgrades", l.title);
   using Type = UI::UpgradeButton::UpgradeType;
   const Type types[] = {Type::AntCount, Type::MealProduction, Type::GoldMultiplier, Type::MealMultiplier};
   for (int i = 0; i < 4; ++i) {
-    RectTransform* row = Element("Entry", shopPanel, {0.5f, 1}, {0, -300.0f - 230.0f * static_cast<float>(i)}, {860, 200});
+    HudElement place = l.entry;
+    place.position.y -= l.entryStep * static_cast<float>(i);
+    RectTransform* row = Place("Entry", panel, place);
     AddImage(row, s.shopEntry);
     auto* entry = row->gameObject()->AddComponent<UI::UpgradeButton>();
     entry->upgradeType = types[i];
@@ -257,98 +288,142 @@ GameHud::Parts GameHud::Build(const SceneData& data) {
     entry->mealProductionIcon = s.upgradeProduction;
     entry->goldMultiplierIcon = s.upgradeGold;
     entry->mealMultiplierIcon = s.upgradeMeal;
-    entry->upgradeIcon = AddImage(Element("Icon", row, {0, 0.5f}, {100, 0}, {128, 128}), nullptr);
-    entry->upgradeTypeText =
-        AddText(Element("Title", row, {0, 0.5f}, {190, 30}, {360, 70}, {0, 0.5f}), "", 54, text, engine::TextAnchor::MiddleLeft);
-    entry->upgradeBonusText =
-        AddText(Element("Bonus", row, {0, 0.5f}, {190, -35}, {360, 60}, {0, 0.5f}), "", 44, {0.7f, 1.0f, 0.6f},
-                engine::TextAnchor::MiddleLeft);
-    RectTransform* buy = Element("Buy", row, {1, 0.5f}, {-150, 0}, {260, 130});
-    entry->upgradeButton = AddButton<QMButton>(buy, s.button, "", 0, text);
-    AddImage(Element("Gold", buy, {0, 0.5f}, {55, 4}, {64, 64}), s.goldIcon);
-    entry->upgradeCostText = AddText(Element("Cost", buy, {0, 0.5f}, {160, 4}, {150, 70}), "", 50, text);
+    entry->upgradeIcon = AddImage(Place("Icon", row, l.entryIcon), nullptr);
+    const engine::TextAnchor left = engine::TextAnchor::MiddleLeft;
+    entry->upgradeTypeText = AddText(s, Place("Title", row, l.entryTitle), "", l.entryTitle, left);
+    entry->upgradeBonusText = AddText(s, Place("Bonus", row, l.entryBonus), "", l.entryBonus, left);
+    RectTransform* buy = Place("Buy", row, l.buy);
+    entry->upgradeButton = AddButton<QMButton>(s, buy, s.button);
+    AddImage(Place("Gold", buy, l.buyGold), s.goldIcon);
+    entry->upgradeCostText = AddText(s, Place("Cost", buy, l.buyCost), "", l.buyCost);
     entry->upgradeButton->buttonText = entry->upgradeCostText;
-    ui->upgradeButtons.push_back(entry);
+    shop.entries.push_back(entry);
   }
-  auto* back = AddButton<engine::Button>(Element("Back Button", shopPanel, {0.5f, 0}, {0, 140}, {440, 140}), s.button,
-                                         "Back", 56, text);
-  engine::Ref<Managers::UIManager> uiRef(ui);
-  back->onClick.AddListener([uiRef] {
-    if (uiRef) uiRef->ShowGameScreen(true);
-  });
-  ui->upgradeScreen = shop->gameObject();
-  shop->gameObject()->SetActive(false);
+  shop.backButton = PlaceButton<engine::Button>(s, "Back Button", panel, l.backButton, s.button, "Back");
+  shop.screen = screen->gameObject();
+  shop.screen->SetActive(false);
+  return shop;
+}
 
-  // The settings pop-up: the sound and haptics switches, the privacy link outside a run or the
-  // way back to the menu during one, and the close button. Below the end screen, which a return
-  // to the menu opens over it.
-  RectTransform* pop = Stretch("Settings", root);
-  auto* settingsPopUp = pop->gameObject()->AddComponent<UI::SettingsController>();
+// The settings pop-up: the sound and haptics switches, the privacy link outside a run or the way
+// back to the menu during one, and the close button.
+UI::SettingsController* BuildSettings(const Context& c) {
+  const ScreenValues& s = c.s;
+  const HudLayout::Settings& l = c.layout.settings;
+  RectTransform* pop = Stretch("Settings", c.root);
+  auto* settings = pop->gameObject()->AddComponent<UI::SettingsController>();
   AddImage(pop, nullptr, true)->SetColor(s.dimColor);
-  RectTransform* popPanel = Element("Panel", SafePanel("Safe Area", pop, canvas), {0.5f, 0.5f}, {0, 0}, {860, 1000});
-  AddImage(popPanel, s.panel);
-  AddText(Element("Title", popPanel, {0.5f, 1}, {0, -100}, {800, 120}), "Settings", 84, text);
-  auto switchRow = [&](const char* name, float y, engine::Ref<engine::Image>& icon, engine::Ref<engine::Button>& button,
-                       engine::Ref<engine::Text>& state) {
-    RectTransform* row = Element(name, popPanel, {0.5f, 1}, {0, y}, {760, 150});
-    icon = AddImage(Element("Icon", row, {0, 0.5f}, {70, 0}, {112, 112}), nullptr);
-    AddText(Element("Name", row, {0, 0.5f}, {150, 0}, {300, 80}, {0, 0.5f}), name, 56, text, engine::TextAnchor::MiddleLeft);
-    button = AddButton<engine::Button>(Element("Switch", row, {1, 0.5f}, {-130, 0}, {240, 120}), s.button, "", 0, text);
-    state = AddText(Stretch("State", button->transform()), "ON", 50, text);
+  RectTransform* panel = Place("Panel", SafePanel("Safe Area", pop, c.canvas), l.panel);
+  AddImage(panel, s.panel);
+  AddText(s, Place("Title", panel, l.title), "Settings", l.title);
+  auto switchRow = [&](const char* name, const HudElement& place, engine::Ref<engine::Image>& icon,
+                       engine::Ref<engine::Button>& button, engine::Ref<engine::Text>& state) {
+    RectTransform* row = Place(name, panel, place);
+    icon = AddImage(Place("Icon", row, l.rowIcon), nullptr);
+    AddText(s, Place("Name", row, l.rowName), name, l.rowName, engine::TextAnchor::MiddleLeft);
+    button = AddButton<engine::Button>(s, Place("Switch", row, l.rowSwitch), s.button);
+    state = AddText(s, Stretch("State", button->transform()), "ON", l.rowState);
   };
-  switchRow("Sound", -280, settingsPopUp->soundIcon, settingsPopUp->setSoundButton, settingsPopUp->soundActiveText);
-  switchRow("Haptics", -450, settingsPopUp->hapticIcon, settingsPopUp->setHapticButton, settingsPopUp->hapticActiveText);
-  settingsPopUp->onButtonSprite = s.button;
-  settingsPopUp->offButtonSprite = s.buttonGrey;
-  settingsPopUp->soundActiveIcon = s.soundOn;
-  settingsPopUp->soundMutedIcon = s.soundOff;
-  settingsPopUp->hapticActiveIcon = s.hapticOn;
-  settingsPopUp->hapticMutedIcon = s.hapticOff;
-  settingsPopUp->privacyPolicyUrl = s.privacyPolicyUrl;
-  settingsPopUp->privacyPolicyButton = AddButton<engine::Button>(
-      Element("Privacy Button", popPanel, {0.5f, 0}, {0, 330}, {520, 130}), s.buttonBlue, "Privacy Policy", 50, text);
-  settingsPopUp->returnToMenuButton = AddButton<engine::Button>(
-      Element("Menu Button", popPanel, {0.5f, 0}, {0, 330}, {520, 130}), s.buttonBlue, "Main Menu", 50, text);
-  settingsPopUp->exitButton =
-      AddButton<engine::Button>(Element("Close Button", popPanel, {0.5f, 0}, {0, 150}, {440, 140}), s.button, "Close", 56, text);
-  auto* popAnimator = pop->gameObject()->AddComponent<engine::Animator>();
-  popAnimator->SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
-  popAnimator->SetRuntimeAnimatorController(ShowAnimation("Safe Area/Panel"));
-  settingsPopUp->settingsAnimation = popAnimator;
-  ui->settingsController = settingsPopUp;
+  switchRow("Sound", l.soundRow, settings->soundIcon, settings->setSoundButton, settings->soundActiveText);
+  switchRow("Haptics", l.hapticsRow, settings->hapticIcon, settings->setHapticButton, settings->hapticActiveText);
+  settings->onButtonSprite = s.button;
+  settings->offButtonSprite = s.buttonGrey;
+  settings->soundActiveIcon = s.soundOn;
+  settings->soundMutedIcon = s.soundOff;
+  settings->hapticActiveIcon = s.hapticOn;
+  settings->hapticMutedIcon = s.hapticOff;
+  settings->privacyPolicyUrl = s.privacyPolicyUrl;
+  settings->privacyPolicyButton =
+      PlaceButton<engine::Button>(s, "Privacy Button", panel, l.privacyButton, s.buttonBlue, "Privacy Policy");
+  settings->returnToMenuButton =
+      PlaceButton<engine::Button>(s, "Menu Button", panel, l.menuButton, s.buttonBlue, "Main Menu");
+  settings->exitButton = PlaceButton<engine::Button>(s, "Close Button", panel, l.closeButton, s.button, "Close");
+  auto* animator = pop->gameObject()->AddComponent<engine::Animator>();
+  animator->SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
+  animator->SetRuntimeAnimatorController(ShowAnimation("Safe Area/Panel"));
+  settings->settingsAnimation = animator;
   pop->gameObject()->SetActive(false);
+  return settings;
+}
 
-  // The end screen: a dimmer that takes every touch, the ribbon with the title, the run's reward
-  // line, the continue button, and confetti for a victory.
-  RectTransform* end = Stretch("End Screen", root);
+// The end screen: a dimmer that takes every touch, the ribbon with the title, the run's reward
+// line, the continue button, and confetti for a victory.
+UI::EndGameController* BuildEndScreen(const Context& c) {
+  const ScreenValues& s = c.s;
+  const HudLayout::End& l = c.layout.end;
+  RectTransform* end = Stretch("End Screen", c.root);
   auto* endGame = end->gameObject()->AddComponent<UI::EndGameController>();
   AddImage(Stretch("Dim", end), nullptr, true)->SetColor(s.dimColor);
-  RectTransform* panel = Element("Panel", end, {0.5f, 0.5f}, {0, 40}, {900, 1000});
+  RectTransform* panel = Place("Panel", end, l.panel);
   AddImage(panel, s.panel);
-  RectTransform* ribbon = Element("Ribbon", panel, {0.5f, 1}, {0, -40}, {860, 240});
+  RectTransform* ribbon = Place("Ribbon", panel, l.ribbon);
   endGame->victoryRibbon = AddImage(ribbon, s.ribbonVictory);
   endGame->victoryRibbonSprite = s.ribbonVictory;
   endGame->defeatRibbonSprite = s.ribbonDefeat;
-  endGame->victoryText = AddText(Element("Title", ribbon, {0.5f, 0.5f}, {0, 14}, {800, 140}), "Victory!", 100, text);
-  RectTransform* rewards = Element("Rewards", panel, {0.5f, 0.5f}, {0, 30}, {360, 110});
-  endGame->rewardsParent = rewards;
-  endGame->rewardTemplate = RewardPrefab(s);
-  endGame->continueButton = AddButton<engine::Button>(Element("Continue Button", panel, {0.5f, 0}, {0, 170}, {520, 170}),
-                                                      s.button, "Continue", 72, text);
-  endGame->confettiParticle = Confetti(end, s);
+  endGame->victoryText = AddText(s, Place("Title", ribbon, l.title), "Victory!", l.title);
+  endGame->rewardsParent = Place("Rewards", panel, l.rewards);
+  endGame->rewardTemplate = RewardPrefab(s, l);
+  endGame->continueButton =
+      PlaceButton<engine::Button>(s, "Continue Button", panel, l.continueButton, s.button, "Continue");
+  endGame->confettiParticle = Confetti(end, s, l);
   auto* animator = end->gameObject()->AddComponent<engine::Animator>();
   animator->SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
   animator->SetRuntimeAnimatorController(ShowAnimation());
   endGame->endGameAnimation = animator;
-  ui->endGameController = endGame;
   end->gameObject()->SetActive(false);
+  return endGame;
+}
 
-  // Over everything until the publisher's SDK reports ready.
-  RectTransform* waiting = Stretch("Waiting Screen", root);
+// Over everything until the publisher's SDK reports ready.
+GameObject* BuildWaitingScreen(const Context& c) {
+  const HudLayout::Waiting& l = c.layout.waiting;
+  RectTransform* waiting = Stretch("Waiting Screen", c.root);
   AddImage(waiting, nullptr, true)->SetColor({0.10f, 0.06f, 0.03f, 1.0f});
-  AddImage(Element("Splash", waiting, {0.5f, 0.5f}, {0, 0}, {1080, 1920}), s.splash);
-  AddText(Element("Loading", waiting, {0.5f, 0}, {0, 200}, {800, 80}), "Loading...", 48, text);
-  return {waiting->gameObject(), ui};
+  AddImage(Place("Splash", waiting, l.splash), c.s.splash);
+  AddText(c.s, Place("Loading", waiting, l.loading), "Loading...", l.loading);
+  return waiting->gameObject();
+}
+
+}  // namespace
+
+GameHud::Parts GameHud::Build(const SceneData& data) {
+  GameObject* canvasObject = GameObject::CreateUI("Canvas");
+  auto* canvas = canvasObject->AddComponent<engine::Canvas>();
+  const Context c{data.screens, data.layout, canvasObject->transform(), canvas};
+  auto* ui = canvasObject->AddComponent<Managers::UIManager>();
+
+  // The main screen's top panel first: it is never hidden, so the oldest safe area, which watches
+  // the screen for the others, always runs. The game screen, the main screen's panels and the
+  // pop-ups' panels keep to the safe area.
+  RectTransform* top = SafePanel("Top Panel", c.root, canvas);
+
+  GameScreen game = BuildGameScreen(c);
+  ui->gameScreen = game.screen;
+  ui->stageProgressBar = game.progress;
+  ui->antSpawner = game.spawner;
+  ui->bottomFoodIcon = game.foodIcon;
+
+  MainScreen main = BuildMainScreen(c, top);
+  ui->settingsButton = main.settingsButton;
+  ui->stageText = main.stageText;
+  ui->goldText = main.goldText;
+  ui->topGoldIcon = main.goldIcon;
+  ui->footerObject = main.footer;
+  ui->startButton = main.startButton;
+  ui->upgradeButton = main.upgradeButton;
+
+  Shop shop = BuildShop(c);
+  ui->upgradeScreen = shop.screen;
+  for (UI::UpgradeButton* entry : shop.entries) ui->upgradeButtons.push_back(entry);
+  engine::Ref<Managers::UIManager> uiRef(ui);
+  shop.backButton->onClick.AddListener([uiRef] {
+    if (uiRef) uiRef->ShowGameScreen(true);
+  });
+
+  // Below the end screen, which a return to the menu opens over it.
+  ui->settingsController = BuildSettings(c);
+  ui->endGameController = BuildEndScreen(c);
+  return {BuildWaitingScreen(c), ui};
 }
 
 }  // namespace Tunnelwick::App

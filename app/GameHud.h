@@ -2,8 +2,8 @@
 // The game scene's UI, one canvas scaled to the 1080 x 1920 reference: the main screen (stage
 // title, gold counter, start, upgrade and settings buttons), the game screen's HUD (stage progress
 // bar, food bar with its countdown, the icons pickups fly to), the upgrade shop, the end-of-run
-// screen and the waiting screen over everything until the publisher's SDK is ready. Builds the
-// objects and wires the screen controller to them.
+// screen and the waiting screen over everything until the publisher's SDK is ready. Builds each
+// screen where the scene file's layout puts it and wires the screen controller to them.
 #include "app/SceneData.h"
 
 namespace engine {

@@ -111,10 +111,10 @@ void GameScene::Build(engine::Scene&) const {
   // and the knob are children.
   GameObject* stick = GameObject::Create("Joystick");
   GameObject* ring = GameObject::Create("Ring", stick->transform());
-  AddSprite(ring, v.ring, v.joystickOrder);
+  AddSprite(ring, v.ring, v.joystickOrder)->SetColor(v.stickColor);
   GameObject* center = GameObject::Create("Center", stick->transform());
   GameObject* head = GameObject::Create("Head", stick->transform());
-  AddSprite(head, v.knob, v.joystickOrder + 1);
+  AddSprite(head, v.knob, v.joystickOrder + 1)->SetColor(v.stickColor);
   auto* joystick = stick->AddComponent<Quillmere::QMJoystick::Joystick>();
   joystick->referenceScreen = v.referenceScreen;
   joystick->referenceRadius = v.referenceRadius;

@@ -204,6 +204,7 @@ std::shared_ptr<const SceneData> SceneData::Load(const std::filesystem::path& as
   float stickPpu = PixelsPerUnit(joystick["pixelsPerUnit"]);
   d->ring = tileSprite(joystick["ring"], "JoystickRing", stickPpu);
   d->knob = tileSprite(joystick["knob"], "JoystickKnob", stickPpu);
+  d->stickColor = ReadColor(joystick["color"]);
   JsonReader screen = joystick["referenceScreen"];
   if (screen.Size() != 2) screen.Fail("expected [width, height] in pixels");
   d->referenceScreen = {Pixels(screen[0]), Pixels(screen[1])};
@@ -265,6 +266,7 @@ std::shared_ptr<const SceneData> SceneData::Load(const std::filesystem::path& as
   s.textColor = ReadColor(sc["textColor"]);
   s.dimColor = ReadColor(sc["dimColor"]);
   s.privacyPolicyUrl = sc["privacyPolicyUrl"].String();
+  d->layout = HudLayout::Read(doc["layout"]);
   d->hand = ReadHand(doc["tutorialHand"], sprites);
   d->screenRatio = ReadScreenRatio(doc["screenRatio"]);
 

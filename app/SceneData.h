@@ -1,9 +1,9 @@
 #pragma once
 // Everything the game scene is built from, read and checked once before the window opens: the
 // scene file (assets/Scenes/Game.json: sprites, camera, background, joystick, colonies, trail,
-// level elements, sounds, screens) and the level files it names (assets/Levels/: the tutorial
-// stage and the stages in cycle order). A broken file stops start-up with a DataError naming the
-// file and the field.
+// level elements, sounds, screens, layout) and the level files it names (assets/Levels/: the
+// tutorial stage and the stages in cycle order). A broken file stops start-up with a DataError
+// naming the file and the field.
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Tunnelwick/Scripts/TuningData/TuningTables.h"
+#include "app/HudLayout.h"
 #include "engine/animation/AnimationCurve.h"
 #include "engine/core/Color.h"
 #include "engine/core/Vector2.h"
@@ -153,6 +154,7 @@ struct SceneData {
   SpritePtr topTile, tile;
   int backgroundOrder;
   SpritePtr ring, knob;
+  engine::Color stickColor;  // ring and knob: see-through, so the colony shows under the stick
   engine::Vector2Int referenceScreen;
   float referenceRadius, deadZone, multiplier;
   bool dynamic;
@@ -162,6 +164,7 @@ struct SceneData {
   TrailValues trail;
   ElementValues elements;
   ScreenValues screens;
+  HudLayout layout;
   HandValues hand;
   ScreenRatioValues screenRatio;
   // The sound fields of ConfigManager (read when the scene is built) and the tuning tables.
