@@ -87,6 +87,8 @@ int Application::Start() {
       return 2;
     }
   }
+  // So are the scene and level files: a broken one is reported before a window opens.
+  auto scene = std::make_shared<GameScene>(assets);
 
   // A headless screenshot still needs pixels: SDL's offscreen driver with the software renderer
   // draws the same pixels on every machine.
@@ -142,7 +144,6 @@ int Application::Start() {
     _window->OnDeveloperKey().Subscribe([this] { ToggleDeveloperMode(); });
   }
 
-  auto scene = std::make_shared<GameScene>(assets);
   SceneManager::AddScene("Game", [scene](Scene& s) { scene->Build(s); });
   SceneManager::LoadScene(0);
   if (_options.developer) ToggleDeveloperMode();

@@ -1,5 +1,5 @@
 #pragma once
-// Everything the game scene is built from, read and checked once before the window opens: the
+// Everything the game scene is built from, read and checked once, before the app opens a window: the
 // scene file (assets/Scenes/Game.json: sprites, camera, background, joystick, colonies, trail,
 // level elements, sounds, screens) and the level files it names (assets/Levels/: the tutorial
 // stage and the stages in cycle order). A broken file stops start-up with a DataError naming the
