@@ -15,6 +15,7 @@
 #include "Tunnelwick/Scripts/Elements/Rock.h"
 #include "Tunnelwick/Scripts/Level/Wave.h"
 #include "Tunnelwick/Scripts/SpriteTarget.h"
+#include "app/SortingOrders.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -91,7 +92,7 @@ void SetColony(ColonySystem::Colony* colony, const ColonyValues& v, int ants, Pr
   colony->SetAntReference(std::move(ant));
   GameObject* label = GameObject::Create("Power", colony->transform());
   auto* indicator = label->AddComponent<ColonySystem::ColonyPowerIndicator>();
-  indicator->power = AddLabel(label, v.labelSize, v.labelColor, GamePrefabs::kLabelOrder);
+  indicator->power = AddLabel(label, v.labelSize, v.labelColor, kLabelOrder);
   colony->SetPowerIndicator(indicator);
 }
 
@@ -138,9 +139,10 @@ GamePrefabs::GamePrefabs(std::shared_ptr<const SceneData> data) : _data(std::mov
   });
 
   SpritePtr line = e.checkpoint, alert = e.alert;
-  _checkpoint = Prefab("Checkpoint", [line, alert] {
+  int order = e.sortingOrder - 1;  // under the level's elements
+  _checkpoint = Prefab("Checkpoint", [line, alert, order] {
     GameObject* go = GameObject::Create("Checkpoint");
-    AddSprite(go, line, kElementOrder - 1);
+    AddSprite(go, line, order);
     GameObject* icon = GameObject::Create("Alert", go->transform());
     icon->transform()->SetLocalPosition({-4.4f, 0.5f, 0.0f});
     go->AddComponent<Elements::Checkpoint>()->alertIcon = AddSprite(icon, alert, kLabelOrder);
@@ -235,7 +237,7 @@ Prefab GamePrefabs::Wave(const WaveDef& def) const {
     };
     for (const WaveDef::Food& f : def.foods) {
       GameObject* go = GameObject::Create("Food");
-      AddSprite(go, e.food, kElementOrder);
+      AddSprite(go, e.food, e.sortingOrder);
       AddTrigger(go, {e.foodSize, e.foodSize});
       auto* food = go->AddComponent<Elements::Food>();
       food->value = f.value;
@@ -246,7 +248,7 @@ Prefab GamePrefabs::Wave(const WaveDef& def) const {
     }
     for (const WaveDef::Gate& g : def.gates) {
       GameObject* go = GameObject::Create("Gate");
-      AddSprite(go, e.gate, kElementOrder);
+      AddSprite(go, e.gate, e.sortingOrder);
       AddTrigger(go, {e.gateWidth, e.gateHeight});
       auto* gate = go->AddComponent<Elements::Multiply>();
       gate->multiplier = g.multiplier;
@@ -256,7 +258,7 @@ Prefab GamePrefabs::Wave(const WaveDef& def) const {
     }
     for (const WaveDef::Rock& r : def.rocks) {
       GameObject* go = GameObject::Create(r.obstacle ? "Obstacle" : "Rock");
-      AddSprite(go, r.obstacle ? e.obstacle : e.rock, kElementOrder);
+      AddSprite(go, r.obstacle ? e.obstacle : e.rock, e.sortingOrder);
       AddTrigger(go, {e.rockSize, e.rockSize});
       auto* rock = go->AddComponent<Elements::Rock>();
       rock->power = r.power;

@@ -28,13 +28,6 @@ class GamePrefabs {
   // Stage definitions turned into stages of wave templates and a boss.
   Level::Stage MakeStage(const StageDef& def) const;
 
-  // Sorting orders of the world's layers, lowest first.
-  static constexpr int kTrailOrder = -50;
-  static constexpr int kElementOrder = 0;
-  static constexpr int kAntOrder = 20;
-  static constexpr int kLabelOrder = 40;
-  static constexpr int kEffectOrder = 60;
-  static constexpr int kRewardOrder = 200;
   // The ants' physics layer. It ignores itself: ants keep apart in the swarm step, and a pair of
   // ants is never a contact, so a moving ant queries only the layers it can touch.
   static constexpr int kAntLayer = 8;

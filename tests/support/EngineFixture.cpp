@@ -29,10 +29,11 @@ std::size_t LogCapture::Count(engine::LogLevel level) const {
   return n;
 }
 
-EngineFixture::EngineFixture() {
+EngineFixture::EngineFixture() : EngineFixture(Bare{}) { InstallHeadlessSystems(*engine_); }
+
+EngineFixture::EngineFixture(Bare) {
   engine::Random::InitState(12345);
   engine_ = std::make_unique<engine::Engine>();
-  InstallHeadlessSystems(*engine_);
 }
 
 void InstallHeadlessSystems(engine::Engine& e) {

@@ -1,4 +1,4 @@
-#include "app/Application.h"
+#include "app/program/Application.h"
 
 #include <SDL.h>
 
@@ -11,11 +11,11 @@
 
 #include "Tunnelwick/Scripts/Data/DebugConsoleOptions.h"
 #include "Tunnelwick/Scripts/Data/GamePaths.h"
-#include "app/DeveloperOverlay.h"
+#include "app/program/DeveloperOverlay.h"
 #include "app/GameScene.h"
-#include "app/GameSystems.h"
-#include "app/RenderSetup.h"
-#include "app/StopSignal.h"
+#include "app/program/GameSystems.h"
+#include "app/program/RenderSetup.h"
+#include "app/program/StopSignal.h"
 #include "engine/Engine.h"
 #include "engine/assets/DataError.h"
 #include "engine/audio/SoundManager.h"
