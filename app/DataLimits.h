@@ -1,8 +1,8 @@
 #pragma once
-// The ranges the loader holds each number and list to: far beyond any level a designer makes,
-// and narrow enough that the game's sums and conversions cannot overflow and that a runaway
-// file is refused before anything is built from it. Bounds are inclusive. The sounds and the
-// tuning tables have their own (ConfigManager, UpgradeBranch, ProductionConfig).
+// The ranges the scene's loader (SceneData) holds each number and list to: far beyond any level
+// a designer makes, and narrow enough that the game's sums and conversions cannot overflow and
+// that a runaway file is refused before anything is built from it. Bounds are inclusive. The
+// sounds and the tuning tables have their own (ConfigManager, UpgradeBranch, ProductionConfig).
 #include <cstddef>
 
 namespace Tunnelwick::App {
