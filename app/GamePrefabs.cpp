@@ -2,27 +2,21 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Quillmere/QMHelpers/Component/DestroyAfterSeconds.h"
-#include "Tunnelwick/Scripts/ColonySystem/Ant.h"
-#include "Tunnelwick/Scripts/ColonySystem/AntAnimatorHandler.h"
-#include "Tunnelwick/Scripts/ColonySystem/ColonyPowerIndicator.h"
 #include "Tunnelwick/Scripts/ColonySystem/EnemyColony.h"
 #include "Tunnelwick/Scripts/ColonySystem/PlayerColony.h"
 #include "Tunnelwick/Scripts/Elements/Checkpoint.h"
-#include "Tunnelwick/Scripts/Elements/Food.h"
-#include "Tunnelwick/Scripts/Elements/Multiply.h"
-#include "Tunnelwick/Scripts/Elements/Rock.h"
 #include "Tunnelwick/Scripts/Level/Wave.h"
 #include "Tunnelwick/Scripts/SpriteTarget.h"
-#include "engine/animation/AnimationClip.h"
-#include "engine/animation/Animator.h"
-#include "engine/animation/AnimatorController.h"
-#include "engine/physics/BoxCollider2D.h"
+#include "app/ColonyTemplates.h"
+#include "app/LevelElements.h"
+#include "app/PrefabParts.h"
+#include "app/SortingOrders.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/TextMesh.h"
 #include "engine/scene/GameObject.h"
 
 namespace Tunnelwick::App {
@@ -30,69 +24,19 @@ namespace {
 
 using engine::GameObject;
 using engine::Prefab;
-using engine::Vector2;
 using engine::Vector3;
 
 // A reference pixel of the HUD in world units: the canvas matches the camera's fixed height.
 constexpr float kCanvasUnit = 0.01f;
 
-// Sparks of `sprite` flying out from the object: `count` alive at once over `lifetime` seconds.
-engine::ParticleSystem* AddParticles(GameObject* go, const SpritePtr& sprite, engine::Color color, int count,
-                                     float lifetime, float speed, float size, int order) {
-  auto* particles = go->AddComponent<engine::ParticleSystem>();
-  particles->SetParticleCount(count);
-  particles->SetStartLifetime(lifetime);
-  particles->SetStartSpeed(speed);
-  particles->SetStartSize(size);
-  particles->SetStartColor(color);
-  particles->SetSprite(sprite);
-  particles->SetSortingOrder(order);
-  return particles;
-}
-
-engine::TextMesh* AddLabel(GameObject* go, float size, engine::Color color, int order) {
-  auto* text = go->AddComponent<engine::TextMesh>();
-  text->SetFontSize(size);
-  text->SetColor(color);
-  text->SetSortingOrder(order);
-  return text;
-}
-
-void AddTrigger(GameObject* go, Vector2 size) {
-  auto* box = go->AddComponent<engine::BoxCollider2D>();
-  box->SetSize(size);
-  box->SetIsTrigger(true);
-}
-
-// Walk, and a short attack that swells the ant; the handler sets "SpeedPercentage".
-std::shared_ptr<engine::AnimatorController> AntController() {
-  auto controller = std::make_shared<engine::AnimatorController>("Ant");
-  controller->AddFloat("SpeedPercentage");
-  controller->AddTrigger("Attack");
-  engine::AnimationClip attack{"Attack", 0.2f, false, {}};
-  engine::AnimationCurve swell;
-  swell.AddKey(0.0f, 1.0f);
-  swell.AddKey(0.08f, 1.3f);
-  swell.AddKey(0.2f, 1.0f);
-  attack.curves.push_back({"", engine::AnimatedProperty::Scale, swell});
-  int walk = controller->AddState("Walk");
-  int strike = controller->AddState("Attack", std::make_shared<engine::AnimationClip>(std::move(attack)));
-  controller->AddCondition(controller->AddTransition(walk, strike), engine::AnimatorConditionMode::If, "Attack");
-  controller->AddTransition(strike, walk).hasExitTime = true;
-  return controller;
-}
-
-void SetColony(ColonySystem::Colony* colony, const ColonyValues& v, int ants, Prefab ant) {
-  colony->SetInitialAntCount(ants);
-  colony->SetAntLimit(v.antLimit);
-  colony->SetPowerIndicateLimit(v.powerIndicateLimit);
-  colony->SetSpeed(v.speed);
-  colony->SetAttackRadius(v.attackRadius);
-  colony->SetAntReference(std::move(ant));
-  GameObject* label = GameObject::Create("Power", colony->transform());
-  auto* indicator = label->AddComponent<ColonySystem::ColonyPowerIndicator>();
-  indicator->power = AddLabel(label, v.labelSize, v.labelColor, GamePrefabs::kLabelOrder);
-  colony->SetPowerIndicator(indicator);
+ColonyParts ColonyOf(const ColonyValues& v, int ants) {
+  return {.initialAntCount = ants,
+          .antLimit = v.antLimit,
+          .powerIndicateLimit = v.powerIndicateLimit,
+          .speed = v.speed,
+          .attackRadius = v.attackRadius,
+          .labelSize = v.labelSize,
+          .labelColor = v.labelColor};
 }
 
 GameObject* BuildEnemy(const EnemyValues& v, int ants, const Prefab& ant, const std::string& label) {
@@ -100,18 +44,11 @@ GameObject* BuildEnemy(const EnemyValues& v, int ants, const Prefab& ant, const 
   auto* colony = go->AddComponent<ColonySystem::EnemyColony>();
   colony->seekForce = v.seekForce;
   colony->noticeRadius = v.noticeRadius;
-  SetColony(colony, v.colony, ants, ant);
+  SetUpColony(colony, ColonyOf(v.colony, ants), ant);
   return go;
 }
 
 }  // namespace
-
-engine::SpriteRenderer* AddSprite(engine::GameObject* go, const SpritePtr& sprite, int order) {
-  auto* renderer = go->AddComponent<engine::SpriteRenderer>();
-  renderer->SetSprite(sprite);
-  renderer->SetSortingOrder(order);
-  return renderer;
-}
 
 GamePrefabs::GamePrefabs(std::shared_ptr<const SceneData> data) : _data(std::move(data)) {
   const SceneData& d = *_data;
@@ -133,14 +70,15 @@ GamePrefabs::GamePrefabs(std::shared_ptr<const SceneData> data) : _data(std::mov
     auto* colony = go->AddComponent<ColonySystem::PlayerColony>();
     colony->SetPhysicsBody(body);
     colony->screenEdgeOffset = player.screenEdgeOffset;
-    SetColony(colony, player.colony, player.colony.initialAntCount, ant);
+    SetUpColony(colony, ColonyOf(player.colony, player.colony.initialAntCount), ant);
     return go;
   });
 
   SpritePtr line = e.checkpoint, alert = e.alert;
-  _checkpoint = Prefab("Checkpoint", [line, alert] {
+  int order = e.sortingOrder - 1;  // under the level's elements
+  _checkpoint = Prefab("Checkpoint", [line, alert, order] {
     GameObject* go = GameObject::Create("Checkpoint");
-    AddSprite(go, line, kElementOrder - 1);
+    AddSprite(go, line, order);
     GameObject* icon = GameObject::Create("Alert", go->transform());
     icon->transform()->SetLocalPosition({-4.4f, 0.5f, 0.0f});
     go->AddComponent<Elements::Checkpoint>()->alertIcon = AddSprite(icon, alert, kLabelOrder);
@@ -179,35 +117,22 @@ Prefab GamePrefabs::Reward(const FlightValues& flight, const char* name) const {
 }
 
 Prefab GamePrefabs::Ant(const AntValues& v, bool isBoss, const char* name) const {
-  std::shared_ptr<engine::AnimatorController> controller = AntController();
-  Prefab death = Burst(v.deathColor, 6, 1.5f, 0.14f);
-  SpritePtr dust = _data->elements.spark;
-  std::string label = name;
-  return Prefab(label, [v, isBoss, label, controller, death, dust] {
-    GameObject* go = GameObject::Create(label);
-    go->SetLayer(kAntLayer);
-    AddSprite(go, v.sprite, kAntOrder + (isBoss ? 1 : 0));
-    auto* ant = go->AddComponent<ColonySystem::Ant>();
-    ant->maxSpeed = v.maxSpeed;
-    ant->seekForce = v.seekForce;
-    ant->seekRadius = v.seekRadius;
-    ant->avoidForce = v.avoidForce;
-    ant->avoidRadius = v.avoidRadius;
-    ant->attackRadius = v.attackRadius;
-    ant->isBoss = isBoss;
-    ant->deathEffect = death;
-    go->AddComponent<engine::BoxCollider2D>()->SetSize({v.colliderSize, v.colliderSize});
-    auto* animator = go->AddComponent<engine::Animator>();
-    animator->SetRuntimeAnimatorController(controller);
-    auto* handler = go->AddComponent<ColonySystem::AntAnimatorHandler>();
-    handler->animator = animator;
-    ant->animatorHandler = handler;
-    GameObject* trail = GameObject::Create("Dust", go->transform());
-    auto* particles = AddParticles(trail, dust, v.dustColor, 3, 0.3f, 0.3f, 0.08f, kAntOrder - 1);
-    particles->SetPlayOnAwake(false);
-    ant->walkEffect = particles;
-    return go;
-  });
+  return AntPrefab({.name = name,
+                    .maxSpeed = v.maxSpeed,
+                    .seekForce = v.seekForce,
+                    .seekRadius = v.seekRadius,
+                    .avoidForce = v.avoidForce,
+                    .avoidRadius = v.avoidRadius,
+                    .attackRadius = v.attackRadius,
+                    .isBoss = isBoss,
+                    .layer = kAntLayer,
+                    .sprite = v.sprite,
+                    .controller = AntController(),
+                    .deathEffect = Burst(v.deathColor, 6, 1.5f, 0.14f),
+                    .colliderSize = v.colliderSize,
+                    .walkEffect = true,
+                    .dust = _data->elements.spark,
+                    .dustColor = v.dustColor});
 }
 
 Prefab GamePrefabs::Enemy(const EnemyValues& v, int ants, bool isBoss) const {
@@ -218,64 +143,21 @@ Prefab GamePrefabs::Enemy(const EnemyValues& v, int ants, bool isBoss) const {
 
 Prefab GamePrefabs::Wave(const WaveDef& def) const {
   const SceneData& d = *_data;
-  const ElementValues e = d.elements;
   // Built in place, not cloned: a template's inspected instance must not start live colonies.
   EnemyValues enemy = d.enemy;
   Prefab enemyAnt = Ant(enemy.colony.ant, false, "EnemyAnt");
-  Prefab foodReward = _foodReward, goldReward = _goldReward;
-  Prefab foodEffect = _foodEffect, rockEffect = _rockEffect, obstacleEffect = _obstacleEffect;
-  return Prefab(def.name, [def, e, enemy, enemyAnt, foodReward, goldReward, foodEffect, rockEffect, obstacleEffect] {
+  ElementParts parts{d.elements, _foodReward, _goldReward, _foodEffect, _rockEffect, _obstacleEffect,
+                     [enemy, enemyAnt](int ants) { return BuildEnemy(enemy, ants, enemyAnt, "EnemyColony"); }};
+  return Prefab(def.name, [def, parts] {
     GameObject* root = GameObject::Create("Wave " + def.name);
     auto* wave = root->AddComponent<Level::Wave>();
     wave->StartY = def.startY;
     wave->EndY = def.endY;
-    auto place = [root](GameObject* go, Vector2 at) {
+    const std::vector<ElementKind>& kinds = ElementKinds();
+    for (const ElementDef& element : def.elements) {
+      GameObject* go = kinds[element.kind].build(element, parts, *wave);
       go->transform()->SetParent(root->transform(), false);
-      go->transform()->SetLocalPosition({at.x, at.y, 0.0f});
-    };
-    for (const WaveDef::Food& f : def.foods) {
-      GameObject* go = GameObject::Create("Food");
-      AddSprite(go, e.food, kElementOrder);
-      AddTrigger(go, {e.foodSize, e.foodSize});
-      auto* food = go->AddComponent<Elements::Food>();
-      food->value = f.value;
-      food->foodReward = foodReward;
-      food->collectEffect = foodEffect;
-      place(go, f.at);
-      wave->foods.push_back(food);
-    }
-    for (const WaveDef::Gate& g : def.gates) {
-      GameObject* go = GameObject::Create("Gate");
-      AddSprite(go, e.gate, kElementOrder);
-      AddTrigger(go, {e.gateWidth, e.gateHeight});
-      auto* gate = go->AddComponent<Elements::Multiply>();
-      gate->multiplier = g.multiplier;
-      GameObject* label = GameObject::Create("Label", go->transform());
-      gate->multiplierText = AddLabel(label, e.labelSize * 2.0f, engine::Color::white(), kLabelOrder);
-      place(go, g.at);
-    }
-    for (const WaveDef::Rock& r : def.rocks) {
-      GameObject* go = GameObject::Create(r.obstacle ? "Obstacle" : "Rock");
-      AddSprite(go, r.obstacle ? e.obstacle : e.rock, kElementOrder);
-      AddTrigger(go, {e.rockSize, e.rockSize});
-      auto* rock = go->AddComponent<Elements::Rock>();
-      rock->power = r.power;
-      rock->gold = r.gold;
-      rock->isObstacle = r.obstacle;
-      rock->goldReward = goldReward;
-      rock->mineEffect = r.obstacle ? obstacleEffect : rockEffect;
-      GameObject* frame = GameObject::Create("LabelFrame", go->transform());
-      frame->transform()->SetLocalPosition({0.0f, -0.62f, 0.0f});
-      AddSprite(frame, e.labelFrame, kLabelOrder - 1);
-      GameObject* label = GameObject::Create("Power", frame->transform());
-      rock->powerText = AddLabel(label, e.labelSize, engine::Color::white(), kLabelOrder);
-      place(go, r.at);
-      wave->rocks.push_back(rock);
-    }
-    for (const WaveDef::Enemy& en : def.enemies) {
-      GameObject* go = BuildEnemy(enemy, en.ants, enemyAnt, "EnemyColony");
-      place(go, en.at);
-      wave->enemies.push_back(go->GetComponent<ColonySystem::EnemyColony>());
+      go->transform()->SetLocalPosition({element.at.x, element.at.y, 0.0f});
     }
     return root;
   });

@@ -1,7 +1,8 @@
 #pragma once
 // The templates the game scene clones: ants, the player colony, enemy colonies and the boss, the
-// waves of the level files with their food, gates and rocks, the checkpoint marker, the reward
-// sprites and the small effects. Each is built from the scene's values; nothing here reads a file.
+// waves of the level files with their elements (LevelElements.h), the checkpoint marker, the
+// reward sprites and the small effects. Each is built from the scene's values; nothing here
+// reads a file.
 #include <memory>
 
 #include "Tunnelwick/Scripts/Level/Stage.h"
@@ -9,15 +10,7 @@
 #include "engine/core/Color.h"
 #include "engine/scene/Prefab.h"
 
-namespace engine {
-class GameObject;
-class SpriteRenderer;
-}  // namespace engine
-
 namespace Tunnelwick::App {
-
-// A sprite renderer on `go` drawing `sprite` at sorting order `order`.
-engine::SpriteRenderer* AddSprite(engine::GameObject* go, const SpritePtr& sprite, int order);
 
 class GamePrefabs {
  public:
@@ -27,17 +20,6 @@ class GamePrefabs {
   engine::Prefab Checkpoint() const { return _checkpoint; }
   // Stage definitions turned into stages of wave templates and a boss.
   Level::Stage MakeStage(const StageDef& def) const;
-
-  // Sorting orders of the world's layers, lowest first.
-  static constexpr int kTrailOrder = -50;
-  static constexpr int kElementOrder = 0;
-  static constexpr int kAntOrder = 20;
-  static constexpr int kLabelOrder = 40;
-  static constexpr int kEffectOrder = 60;
-  static constexpr int kRewardOrder = 200;
-  // The ants' physics layer. It ignores itself: ants keep apart in the swarm step, and a pair of
-  // ants is never a contact, so a moving ant queries only the layers it can touch.
-  static constexpr int kAntLayer = 8;
 
  private:
   engine::Prefab Ant(const AntValues& values, bool isBoss, const char* name) const;

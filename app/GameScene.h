@@ -18,7 +18,8 @@ namespace Tunnelwick::App {
 
 class GameScene {
  public:
-  // Reads and checks the scene file now, so a bad one fails before the window opens.
+  // Reads and checks the scene and level files now; the app makes the scene before it opens a
+  // window, so a broken file never opens one.
   explicit GameScene(const std::filesystem::path& assetRoot);
   ~GameScene();
   GameScene(GameScene&&) noexcept;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Tunnelwick/Scripts/Managers/ConfigManager.h"
 #include "engine/assets/JsonReader.h"
@@ -102,25 +104,20 @@ WaveDef ReadWave(const JsonReader& node) {
   w.startY = Coordinate(node["startY"]);
   w.endY = Coordinate(node["endY"]);
   if (!(w.endY < w.startY)) node["endY"].Fail("the end line must lie below the start line");
-  auto inside = [&](const JsonReader& at) {
-    engine::Vector2 p = ReadPoint(at);
-    if (p.y > w.startY || p.y < w.endY) at.Fail("lies outside the wave, between startY and endY");
-    return p;
-  };
-  auto each = [&](const char* field, auto read, std::size_t most = L::kElements) {
-    if (auto list = node.Find(field))
-      for (std::size_t i = 0, n = list->Size(most); i < n; ++i) read((*list)[i]);
-  };
-  each("foods", [&](const JsonReader& f) { w.foods.push_back({inside(f["at"]), f["value"].Int(1, L::kValue)}); });
-  each("gates", [&](const JsonReader& g) {
-    w.gates.push_back({inside(g["at"]), g["multiplier"].Int(1, L::kMultiplier)});
-  });
-  each("rocks", [&](const JsonReader& r) {
-    w.rocks.push_back({inside(r["at"]), r["power"].Int(1, L::kValue), r["gold"].Int(0, L::kValue), false});
-  });
-  each("obstacles", [&](const JsonReader& r) { w.rocks.push_back({inside(r["at"]), r["power"].Int(1, L::kValue), 0, true}); });
-  each("enemies", [&](const JsonReader& e) { w.enemies.push_back({inside(e["at"]), e["ants"].Int(1, L::kAnts)}); },
-       L::kEnemies);
+  const std::vector<ElementKind>& kinds = ElementKinds();
+  for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
+    auto list = node.Find(kinds[kind].list);
+    if (!list) continue;
+    for (std::size_t i = 0, n = list->Size(kinds[kind].most); i < n; ++i) {
+      JsonReader entry = (*list)[i];
+      JsonReader at = entry["at"];
+      ElementDef element{kind, ReadPoint(at), {}};
+      if (element.at.y > w.startY || element.at.y < w.endY) at.Fail("lies outside the wave, between startY and endY");
+      for (const ElementKind::Number& number : kinds[kind].numbers)
+        element.numbers.push_back(entry[number.field].Int(number.least, number.most));
+      w.elements.push_back(std::move(element));
+    }
+  }
   return w;
 }
 
@@ -155,6 +152,129 @@ ScreenRatioValues ReadScreenRatio(const JsonReader& node) {
   return r;
 }
 
+Sprites ReadSprites(const JsonReader& list) {
+  Sprites sprites;
+  for (std::size_t i = 0, n = list.Size(L::kSprites); i < n; ++i) {
+    SpritePtr s = ReadSpriteDef(list[i]);
+    if (!sprites.emplace(s->name, s).second) list[i]["name"].Fail("a second sprite of this name");
+  }
+  return sprites;
+}
+
+// A whole picture of the given size, for the background and the stick, which name their textures.
+SpritePtr ReadPicture(const JsonReader& node, const char* name, float ppu) {
+  JsonReader size = node["size"];
+  if (size.Size() != 2) size.Fail("expected [width, height] in pixels");
+  auto s = std::make_shared<engine::Sprite>();
+  s->name = name;
+  s->texture = node["texture"].String();
+  s->rect = {0.0f, 0.0f, static_cast<float>(Pixels(size[0])), static_cast<float>(Pixels(size[1]))};
+  s->pixelsPerUnit = ppu;
+  return s;
+}
+
+CameraValues ReadCamera(const JsonReader& node) {
+  float size = Length(node["orthographicSize"]);
+  return {size, ReadColor(node["backgroundColor"])};
+}
+
+BackgroundValues ReadBackground(const JsonReader& node) {
+  float ppu = PixelsPerUnit(node["pixelsPerUnit"]);
+  SpritePtr top = ReadPicture(node["top"], "SoilTop", ppu);
+  SpritePtr tile = ReadPicture(node["tile"], "Soil", ppu);
+  return {top, tile, Order(node["sortingOrder"])};
+}
+
+JoystickValues ReadJoystick(const JsonReader& node) {
+  JoystickValues j{};
+  float ppu = PixelsPerUnit(node["pixelsPerUnit"]);
+  j.ring = ReadPicture(node["ring"], "JoystickRing", ppu);
+  j.knob = ReadPicture(node["knob"], "JoystickKnob", ppu);
+  j.color = ReadColor(node["color"]);
+  JsonReader screen = node["referenceScreen"];
+  if (screen.Size() != 2) screen.Fail("expected [width, height] in pixels");
+  j.referenceScreen = {Pixels(screen[0]), Pixels(screen[1])};
+  j.referenceRadius = node["referenceRadius"].Float(1.0f, static_cast<float>(L::kPixels));
+  j.deadZone = node["deadZone"].Float(0.0f, 1.0f);
+  j.multiplier = node["multiplier"].Float(L::kMinScale, L::kMaxScale);
+  j.dynamic = node["dynamic"].Bool();
+  j.sortingOrder = Order(node["sortingOrder"]);
+  return j;
+}
+
+PlayerValues ReadPlayer(const JsonReader& node, const Sprites& sprites) {
+  PlayerValues p{};
+  p.colony = ReadColony(node, sprites, true);
+  p.screenEdgeOffset = node["screenEdgeOffset"].Float(0.0f, 0.99f);
+  p.spawnPoint = ReadPoint(node["spawnPoint"]);
+  return p;
+}
+
+TrailValues ReadTrail(const JsonReader& node) {
+  TrailValues t{};
+  t.pointDistance = Length(node["pointDistance"]);
+  t.width = Length(node["width"]);
+  t.color = ReadColor(node["color"]);
+  t.sortingOrder = Order(node["sortingOrder"]);
+  return t;
+}
+
+ElementValues ReadElements(const JsonReader& node, const Sprites& sprites) {
+  ElementValues e{};
+  e.food = Named(sprites, node["food"]);
+  e.gate = Named(sprites, node["gate"]);
+  e.rock = Named(sprites, node["rock"]);
+  e.obstacle = Named(sprites, node["obstacle"]);
+  e.labelFrame = Named(sprites, node["labelFrame"]);
+  e.checkpoint = Named(sprites, node["checkpoint"]);
+  e.alert = Named(sprites, node["alert"]);
+  e.spark = Named(sprites, node["spark"]);
+  e.foodSize = Length(node["foodSize"]);
+  e.gateWidth = Length(node["gateWidth"]);
+  e.gateHeight = Length(node["gateHeight"]);
+  e.rockSize = Length(node["rockSize"]);
+  e.labelSize = Length(node["labelSize"]);
+  e.foodReward = ReadFlight(node["foodReward"], sprites);
+  e.goldReward = ReadFlight(node["goldReward"], sprites);
+  e.foodEffect = ReadColor(node["foodEffect"]);
+  e.rockEffect = ReadColor(node["rockEffect"]);
+  e.obstacleEffect = ReadColor(node["obstacleEffect"]);
+  e.sortingOrder = Order(node["sortingOrder"]);
+  return e;
+}
+
+ScreenValues ReadScreens(const JsonReader& node, const Sprites& sprites) {
+  ScreenValues s{};
+  struct Field {
+    const char* name;
+    SpritePtr* sprite;
+  };
+  for (Field f : {Field{"button", &s.button}, {"buttonBlue", &s.buttonBlue}, {"settingsIcon", &s.settingsIcon},
+                  {"goldIcon", &s.goldIcon}, {"foodIcon", &s.foodIcon}, {"panel", &s.panel},
+                  {"ribbonVictory", &s.ribbonVictory}, {"ribbonDefeat", &s.ribbonDefeat}, {"confetti", &s.confetti},
+                  {"barBackground", &s.barBackground}, {"barFill", &s.barFill}, {"marker", &s.marker},
+                  {"markerActive", &s.markerActive}, {"markerBoss", &s.markerBoss}, {"tick", &s.tick},
+                  {"foodBar", &s.foodBar}, {"foodBarFill", &s.foodBarFill}, {"countdownFill", &s.countdownFill},
+                  {"splash", &s.splash}, {"buttonGrey", &s.buttonGrey}, {"soundOn", &s.soundOn},
+                  {"soundOff", &s.soundOff}, {"hapticOn", &s.hapticOn}, {"hapticOff", &s.hapticOff},
+                  {"upgradeAnts", &s.upgradeAnts}, {"upgradeProduction", &s.upgradeProduction},
+                  {"upgradeGold", &s.upgradeGold}, {"upgradeMeal", &s.upgradeMeal}, {"shopEntry", &s.shopEntry}})
+    *f.sprite = Named(sprites, node[f.name]);
+  s.textColor = ReadColor(node["textColor"]);
+  s.dimColor = ReadColor(node["dimColor"]);
+  s.privacyPolicyUrl = node["privacyPolicyUrl"].String();
+  return s;
+}
+
+// The tutorial stage, then the stages in cycle order, each from the level file it names.
+void ReadLevels(const JsonReader& node, const std::filesystem::path& assetRoot, SceneData& d) {
+  d.tutorial = SceneData::LoadStage(JsonReader::Load(assetRoot / node["tutorial"].String()));
+  JsonReader stages = node["stages"];
+  std::size_t count = stages.Size(L::kStages);
+  if (count == 0) stages.Fail("the game needs at least one stage");
+  for (std::size_t i = 0; i < count; ++i) d.stages.push_back(SceneData::LoadStage(JsonReader::Load(assetRoot / stages[i].String())));
+}
+
 }  // namespace
 
 StageDef SceneData::LoadStage(const JsonReader& doc) {
@@ -172,115 +292,24 @@ std::shared_ptr<const SceneData> SceneData::Load(const std::filesystem::path& as
   JsonReader doc = JsonReader::Load(assetRoot / "Scenes/Game.json");
   auto d = std::make_shared<SceneData>();
   d->assetRoot = assetRoot;
-
-  Sprites sprites;
-  JsonReader list = doc["sprites"];
-  for (std::size_t i = 0, n = list.Size(Limits::kSprites); i < n; ++i) {
-    SpritePtr s = ReadSpriteDef(list[i]);
-    if (!sprites.emplace(s->name, s).second) list[i]["name"].Fail("a second sprite of this name");
-  }
-
-  JsonReader camera = doc["camera"];
-  d->orthographicSize = Length(camera["orthographicSize"]);
-  d->background = ReadColor(camera["backgroundColor"]);
-
-  JsonReader background = doc["background"];
-  float ppu = PixelsPerUnit(background["pixelsPerUnit"]);
-  auto tileSprite = [](const JsonReader& node, const char* name, float ppu) {
-    JsonReader size = node["size"];
-    if (size.Size() != 2) size.Fail("expected [width, height] in pixels");
-    auto s = std::make_shared<engine::Sprite>();
-    s->name = name;
-    s->texture = node["texture"].String();
-    s->rect = {0.0f, 0.0f, static_cast<float>(Pixels(size[0])), static_cast<float>(Pixels(size[1]))};
-    s->pixelsPerUnit = ppu;
-    return SpritePtr(s);
-  };
-  d->topTile = tileSprite(background["top"], "SoilTop", ppu);
-  d->tile = tileSprite(background["tile"], "Soil", ppu);
-  d->backgroundOrder = Order(background["sortingOrder"]);
-
-  JsonReader joystick = doc["joystick"];
-  float stickPpu = PixelsPerUnit(joystick["pixelsPerUnit"]);
-  d->ring = tileSprite(joystick["ring"], "JoystickRing", stickPpu);
-  d->knob = tileSprite(joystick["knob"], "JoystickKnob", stickPpu);
-  d->stickColor = ReadColor(joystick["color"]);
-  JsonReader screen = joystick["referenceScreen"];
-  if (screen.Size() != 2) screen.Fail("expected [width, height] in pixels");
-  d->referenceScreen = {Pixels(screen[0]), Pixels(screen[1])};
-  d->referenceRadius = joystick["referenceRadius"].Float(1.0f, static_cast<float>(L::kPixels));
-  d->deadZone = joystick["deadZone"].Float(0.0f, 1.0f);
-  d->multiplier = joystick["multiplier"].Float(L::kMinScale, L::kMaxScale);
-  d->dynamic = joystick["dynamic"].Bool();
-  d->joystickOrder = Order(joystick["sortingOrder"]);
-
-  JsonReader player = doc["player"];
-  d->player.colony = ReadColony(player, sprites, true);
-  d->player.screenEdgeOffset = player["screenEdgeOffset"].Float(0.0f, 0.99f);
-  d->player.spawnPoint = ReadPoint(player["spawnPoint"]);
+  Sprites sprites = ReadSprites(doc["sprites"]);
+  d->camera = ReadCamera(doc["camera"]);
+  d->background = ReadBackground(doc["background"]);
+  d->joystick = ReadJoystick(doc["joystick"]);
+  d->player = ReadPlayer(doc["player"], sprites);
   d->enemy = ReadEnemy(doc["enemy"], sprites);
   d->boss = ReadEnemy(doc["boss"], sprites);
-
-  JsonReader trail = doc["trail"];
-  d->trail = {Length(trail["pointDistance"]), Length(trail["width"]), ReadColor(trail["color"]), Order(trail["sortingOrder"])};
-
-  JsonReader el = doc["elements"];
-  ElementValues& e = d->elements;
-  e.food = Named(sprites, el["food"]);
-  e.gate = Named(sprites, el["gate"]);
-  e.rock = Named(sprites, el["rock"]);
-  e.obstacle = Named(sprites, el["obstacle"]);
-  e.labelFrame = Named(sprites, el["labelFrame"]);
-  e.checkpoint = Named(sprites, el["checkpoint"]);
-  e.alert = Named(sprites, el["alert"]);
-  e.spark = Named(sprites, el["spark"]);
-  e.foodSize = Length(el["foodSize"]);
-  e.gateWidth = Length(el["gateWidth"]);
-  e.gateHeight = Length(el["gateHeight"]);
-  e.rockSize = Length(el["rockSize"]);
-  e.labelSize = Length(el["labelSize"]);
-  e.foodReward = ReadFlight(el["foodReward"], sprites);
-  e.goldReward = ReadFlight(el["goldReward"], sprites);
-  e.foodEffect = ReadColor(el["foodEffect"]);
-  e.rockEffect = ReadColor(el["rockEffect"]);
-  e.obstacleEffect = ReadColor(el["obstacleEffect"]);
-  e.sortingOrder = Order(el["sortingOrder"]);
-
-  JsonReader sc = doc["screens"];
-  ScreenValues& s = d->screens;
-  struct Field {
-    const char* name;
-    SpritePtr* sprite;
-  };
-  for (Field f : {Field{"button", &s.button}, {"buttonBlue", &s.buttonBlue}, {"settingsIcon", &s.settingsIcon},
-                  {"goldIcon", &s.goldIcon}, {"foodIcon", &s.foodIcon}, {"panel", &s.panel},
-                  {"ribbonVictory", &s.ribbonVictory}, {"ribbonDefeat", &s.ribbonDefeat}, {"confetti", &s.confetti},
-                  {"barBackground", &s.barBackground}, {"barFill", &s.barFill}, {"marker", &s.marker},
-                  {"markerActive", &s.markerActive}, {"markerBoss", &s.markerBoss}, {"tick", &s.tick},
-                  {"foodBar", &s.foodBar}, {"foodBarFill", &s.foodBarFill}, {"countdownFill", &s.countdownFill},
-                  {"splash", &s.splash}, {"buttonGrey", &s.buttonGrey}, {"soundOn", &s.soundOn},
-                  {"soundOff", &s.soundOff}, {"hapticOn", &s.hapticOn}, {"hapticOff", &s.hapticOff},
-                  {"upgradeAnts", &s.upgradeAnts}, {"upgradeProduction", &s.upgradeProduction},
-                  {"upgradeGold", &s.upgradeGold}, {"upgradeMeal", &s.upgradeMeal}, {"shopEntry", &s.shopEntry}})
-    *f.sprite = Named(sprites, sc[f.name]);
-  s.textColor = ReadColor(sc["textColor"]);
-  s.dimColor = ReadColor(sc["dimColor"]);
-  s.privacyPolicyUrl = sc["privacyPolicyUrl"].String();
+  d->trail = ReadTrail(doc["trail"]);
+  d->elements = ReadElements(doc["elements"], sprites);
+  d->screens = ReadScreens(doc["screens"], sprites);
   d->layout = HudLayout::Read(doc["layout"]);
   d->hand = ReadHand(doc["tutorialHand"], sprites);
   d->screenRatio = ReadScreenRatio(doc["screenRatio"]);
-
   // Checked now; the manager that plays them reads them again when the scene is built.
   d->sounds = std::make_shared<const JsonReader>(doc["sounds"]);
   Managers::ConfigManager::CheckSounds(*d->sounds, assetRoot);
   d->tables = std::make_shared<const TuningData::TuningTables>(TuningData::TuningTables::Load(assetRoot));
-
-  JsonReader levels = doc["levels"];
-  d->tutorial = LoadStage(JsonReader::Load(assetRoot / levels["tutorial"].String()));
-  JsonReader stages = levels["stages"];
-  std::size_t count = stages.Size(Limits::kStages);
-  if (count == 0) stages.Fail("the game needs at least one stage");
-  for (std::size_t i = 0; i < count; ++i) d->stages.push_back(LoadStage(JsonReader::Load(assetRoot / stages[i].String())));
+  ReadLevels(doc["levels"], assetRoot, *d);
   return d;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// Everything the game scene is built from, read and checked once before the window opens: the
+// Everything the game scene is built from, read and checked once, before the app opens a window: the
 // scene file (assets/Scenes/Game.json: sprites, camera, background, joystick, colonies, trail,
-// level elements, sounds, screens, layout) and the level files it names (assets/Levels/: the
-// tutorial stage and the stages in cycle order). A broken file stops start-up with a DataError
-// naming the file and the field.
+// level elements, sounds, screens, layout) and the level files it names (assets/Levels/: the tutorial
+// stage and the stages in cycle order). A broken file stops start-up with a DataError naming the
+// file and the field.
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "Tunnelwick/Scripts/TuningData/TuningTables.h"
+#include "app/DataLimits.h"
 #include "app/HudLayout.h"
+#include "app/LevelElements.h"
+#include "app/PrefabParts.h"
 #include "engine/animation/AnimationCurve.h"
 #include "engine/core/Color.h"
 #include "engine/core/Vector2.h"
@@ -24,8 +27,6 @@ class JsonReader;
 }
 
 namespace Tunnelwick::App {
-
-using SpritePtr = std::shared_ptr<const engine::Sprite>;
 
 struct AntValues {
   float maxSpeed, seekForce, seekRadius, avoidForce, avoidRadius, attackRadius;
@@ -53,39 +54,38 @@ struct PlayerValues {
   engine::Vector2 spawnPoint;
 };
 
+struct CameraValues {
+  float orthographicSize;
+  engine::Color backgroundColor;
+};
+
+// The soil: the surface piece over the first tile, and the tile the level repeats downwards.
+struct BackgroundValues {
+  SpritePtr top, tile;
+  int sortingOrder;  // the surface one higher
+};
+
+struct JoystickValues {
+  SpritePtr ring, knob;
+  engine::Color color;  // ring and knob: see-through, so the colony shows under the stick
+  engine::Vector2Int referenceScreen;
+  float referenceRadius, deadZone, multiplier;
+  bool dynamic;
+  int sortingOrder;  // the knob one higher
+};
+
 struct TrailValues {
   float pointDistance, width;
   engine::Color color;
   int sortingOrder;
 };
 
-struct FlightValues {
-  SpritePtr sprite;
-  float duration, delay;
-  float hudScale;  // the scale the flight gives the sprite in the HUD, which the world copy starts at
-};
-
-struct ElementValues {
-  SpritePtr food, gate, rock, obstacle, labelFrame, checkpoint, alert, spark;
-  float foodSize, gateWidth, gateHeight, rockSize;  // trigger boxes, world units
-  float labelSize;
-  FlightValues foodReward, goldReward;
-  engine::Color foodEffect, rockEffect, obstacleEffect;
-  int sortingOrder;
-};
-
-// One wave's contents, at local positions (the start line at startY, the level running down).
+// One wave's contents: its elements at local positions (the start line at startY, the level
+// running down), in the order of ElementKinds() and, within a kind, of the file.
 struct WaveDef {
-  struct Food { engine::Vector2 at; int value; };
-  struct Gate { engine::Vector2 at; int multiplier; };
-  struct Rock { engine::Vector2 at; int power, gold; bool obstacle; };
-  struct Enemy { engine::Vector2 at; int ants; };
   std::string name;
   float startY, endY;
-  std::vector<Food> foods;
-  std::vector<Gate> gates;
-  std::vector<Rock> rocks;
-  std::vector<Enemy> enemies;
+  std::vector<ElementDef> elements;
 };
 
 struct StageDef {
@@ -121,44 +121,12 @@ struct ScreenRatioValues {
 };
 
 struct SceneData {
-  // The ranges the loader holds each number and list to: far beyond any level a designer makes,
-  // and narrow enough that the game's sums and conversions cannot overflow and that a runaway
-  // file is refused before anything is built from it. Bounds are inclusive. The sounds and the
-  // tuning tables have their own (ConfigManager, UpgradeBranch, ProductionConfig).
-  struct Limits {
-    static constexpr std::size_t kSprites = 1000;   // in the scene file
-    static constexpr std::size_t kStages = 100;     // level files
-    static constexpr std::size_t kWaves = 1000;     // in a level file
-    static constexpr std::size_t kElements = 1000;  // foods, gates, rocks or obstacles of one wave
-    static constexpr std::size_t kEnemies = 100;    // enemy colonies of one wave
-    static constexpr int kPixels = 16384;           // a picture's or the reference screen's side
-    static constexpr float kMinPixelsPerUnit = 1.0f, kMaxPixelsPerUnit = 10000.0f;
-    static constexpr int kOrder = 10000;            // a sorting order, either sign
-    static constexpr float kDistance = 1000.0f;     // a place's x or y, either sign, world units
-    static constexpr float kMinSize = 0.01f, kMaxSize = 100.0f;  // sizes, radii, distances, world units
-    static constexpr float kMinSpeed = 0.01f, kMaxSpeed = 1000.0f;  // world units per second
-    static constexpr float kMinForce = 0.01f, kMaxForce = 10000.0f;
-    static constexpr float kMinSeconds = 0.01f, kMaxSeconds = 60.0f;
-    static constexpr float kMinScale = 0.01f, kMaxScale = 100.0f;
-    static constexpr std::size_t kCurveKeys = 1000;  // keys of a curve in the scene file
-    static constexpr float kMaxSlope = 10000.0f;    // a curve key's tangent, either sign
-    static constexpr int kAnts = 1000000;        // a colony's strength at its start
-    static constexpr int kVisibleAnts = 300;     // a colony's limit of ants on screen
-    static constexpr int kValue = 1000000;       // a food's meals, a rock's power or gold
-    static constexpr int kMultiplier = 1000;     // a gate's factor
-  };
+  using Limits = DataLimits;
 
   std::filesystem::path assetRoot;
-  float orthographicSize;
-  engine::Color background;
-  SpritePtr topTile, tile;
-  int backgroundOrder;
-  SpritePtr ring, knob;
-  engine::Color stickColor;  // ring and knob: see-through, so the colony shows under the stick
-  engine::Vector2Int referenceScreen;
-  float referenceRadius, deadZone, multiplier;
-  bool dynamic;
-  int joystickOrder;
+  CameraValues camera;
+  BackgroundValues background;
+  JoystickValues joystick;
   PlayerValues player;
   EnemyValues enemy, boss;
   TrailValues trail;

@@ -12,78 +12,39 @@
 #include <vector>
 
 #include "Tunnelwick/Scripts/ColonySystem/Ant.h"
-#include "Tunnelwick/Scripts/ColonySystem/AntAnimatorHandler.h"
 #include "Tunnelwick/Scripts/ColonySystem/Colony.h"
-#include "Tunnelwick/Scripts/ColonySystem/ColonyPowerIndicator.h"
+#include "app/ColonyTemplates.h"
 #include "engine/Engine.h"
 #include "engine/animation/AnimationSystem.h"
-#include "engine/animation/Animator.h"
 #include "engine/backends/box2d/Box2DPhysicsWorld2D.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/TextMesh.h"
 #include "engine/scene/Objects.h"
 
 namespace {
 
 using Tunnelwick::ColonySystem::Ant;
-using Tunnelwick::ColonySystem::AntAnimatorHandler;
 using Tunnelwick::ColonySystem::Colony;
-using Tunnelwick::ColonySystem::ColonyPowerIndicator;
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kAntLayer = 8;
 
-std::shared_ptr<engine::AnimatorController> AntController() {
-  auto c = std::make_shared<engine::AnimatorController>("Ant");
-  c->AddFloat("SpeedPercentage", 1.0f);
-  c->AddTrigger("Attack");
-  int walk = c->AddState("Walk", std::make_shared<engine::AnimationClip>(engine::AnimationClip{"walk", 0.5f, true, {}}));
-  int attack = c->AddState("Attack", std::make_shared<engine::AnimationClip>(engine::AnimationClip{"attack", 0.2f, false, {}}));
-  c->SetSpeedParameter(walk, "SpeedPercentage");
-  c->AddCondition(c->AddTransition(walk, attack), engine::AnimatorConditionMode::If, "Attack");
-  c->AddTransition(attack, walk).hasExitTime = true;
-  return c;
-}
-
-// An ant as the game's template has it: steering, animator, walk effect and a small collider.
-engine::Prefab AntPrefab(std::shared_ptr<engine::AnimatorController> controller) {
-  return engine::Prefab("Ant", [controller] {
-    auto* go = engine::GameObject::Create("Ant");
-    go->SetLayer(kAntLayer);
-    auto* ant = go->AddComponent<Ant>();
-    ant->maxSpeed = 1.5f;
-    ant->seekForce = 3.0f;
-    ant->avoidForce = 2.0f;
-    ant->avoidRadius = 0.45f;
-    ant->attackRadius = 0.3f;
-    auto* animator = go->AddComponent<engine::Animator>();
-    animator->SetRuntimeAnimatorController(controller);
-    auto* handler = go->AddComponent<AntAnimatorHandler>();
-    handler->animator = animator;
-    ant->animatorHandler = handler;
-    auto* walk = engine::GameObject::Create("Walk", go->transform())->AddComponent<engine::ParticleSystem>();
-    walk->SetPlayOnAwake(false);
-    ant->walkEffect = walk;
-    go->AddComponent<engine::BoxCollider2D>()->SetSize({0.2f, 0.2f});
-    return go;
-  });
+// The game's ant, built by its own template, with the steering these figures were first measured with.
+engine::Prefab AntPrefab() {
+  return Tunnelwick::App::AntPrefab({.maxSpeed = 1.5f,
+                                     .seekForce = 3.0f,
+                                     .avoidForce = 2.0f,
+                                     .avoidRadius = 0.45f,
+                                     .attackRadius = 0.3f,
+                                     .layer = Tunnelwick::App::kAntLayer,
+                                     .controller = Tunnelwick::App::AntController(),
+                                     .colliderSize = 0.2f});
 }
 
 engine::Prefab ColonyPrefab(const char* name, int ants, const engine::Prefab& ant) {
   return engine::Prefab(name, [=] {
     auto* go = engine::GameObject::Create(name);
-    auto* colony = go->AddComponent<Colony>();
-    colony->SetInitialAntCount(ants);
-    colony->SetAntLimit(ants);
-    colony->SetAntReference(ant);
-    auto* label = engine::GameObject::Create("Power", go->transform());
-    auto* indicator = label->AddComponent<ColonyPowerIndicator>();
-    indicator->power = label->AddComponent<engine::TextMesh>();
-    colony->SetPowerIndicator(indicator);
+    Tunnelwick::App::SetUpColony(go->AddComponent<Colony>(), {.initialAntCount = ants, .antLimit = ants}, ant);
     return go;
   });
 }
@@ -113,8 +74,8 @@ void Setup() { engine::Log::SetSink([](engine::LogLevel, std::string_view) {}); 
 void Assemble(engine::Engine& e) {
   e.Install(std::make_unique<engine::AnimationSystem>());
   e.Install<engine::PhysicsWorld2D>(std::make_unique<engine::Box2DPhysicsWorld2D>());
-  engine::Physics2D::SetLayerName(kAntLayer, "Ant");
-  engine::Physics2D::IgnoreLayerCollision(kAntLayer, kAntLayer);
+  engine::Physics2D::SetLayerName(Tunnelwick::App::kAntLayer, "Ant");
+  engine::Physics2D::IgnoreLayerCollision(Tunnelwick::App::kAntLayer, Tunnelwick::App::kAntLayer);
 }
 
 // range(0): ants per side; range(1): 1 with the spatial index, 0 with the plain walk.
@@ -130,7 +91,7 @@ void BM_SwarmFight(benchmark::State& state) {
     {
       engine::Engine e;
       Assemble(e);
-      engine::Prefab ant = AntPrefab(AntController());
+      engine::Prefab ant = AntPrefab();
       // The stronger red colony wins; the distance lets the swarms meet within a second or two.
       float gap = 2.0f + 0.05f * static_cast<float>(n) / 10.0f;
       Colony* red = engine::Instantiate(ColonyPrefab("red", n, ant), engine::Vector3(-gap / 2, 0, 0))->GetComponent<Colony>();
@@ -184,7 +145,7 @@ void BM_ObstacleLoss(benchmark::State& state) {
     {
       engine::Engine e;
       Assemble(e);
-      Colony* colony = engine::Instantiate(ColonyPrefab("player", 500, AntPrefab(AntController())))->GetComponent<Colony>();
+      Colony* colony = engine::Instantiate(ColonyPrefab("player", 500, AntPrefab()))->GetComponent<Colony>();
       for (int i = 0; i < 3; ++i) e.Tick(kFrame);
       engine::GameObject::Create("rock")->AddComponent<Obstacle>()->colony = colony;
       engine::Ref<Colony> ref(colony);

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <sys/stat.h>
 #include <thread>
@@ -221,6 +223,36 @@ TEST_F(AppEndToEndTest, WithoutADisplayAWindowedRunSaysSoOnOneLineAndFails) {
     EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(dir.path() / "data")) << "nothing is written by a run that never started";
   }
+}
+
+TEST_F(AppEndToEndTest, ABrokenSceneFileEndsTheRunBeforeAWindowOpensOrASaveIsWritten) {
+  // Without a display, a run that got as far as the window would say so instead.
+  fs::path assets = dir.path() / "assets";
+  fs::copy(Tunnelwick::Data::GamePaths::AssetRoot(), assets, fs::copy_options::recursive);
+  fs::path scene = assets / "Scenes/Game.json";
+  std::string text;
+  {
+    std::ifstream in(scene);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::size_t at = text.find("\"orthographicSize\"");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, std::string("\"orthographicSize\"").size(), "\"orthographicSizeMissing\"");
+  std::ofstream(scene, std::ios::trunc) << text;
+  fs::path runtime = dir.path() / "runtime";
+  fs::create_directories(runtime);
+  auto r = Run({"--frames", "1"}, {{"DISPLAY", std::nullopt},
+                                   {"WAYLAND_DISPLAY", std::nullopt},
+                                   {"XDG_RUNTIME_DIR", runtime.string()},
+                                   {"SDL_VIDEODRIVER", std::nullopt},
+                                   {Tunnelwick::Data::GamePaths::kAssetsVariable, assets.string()}});
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitCode, 1);
+  ASSERT_EQ(r.errLines().size(), 1u) << r.err;
+  EXPECT_NE(r.err.find("Game.json"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("orthographicSize"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("no display"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir.path() / "data")) << "nothing is written by a run that never started";
 }
 
 TEST_F(AppEndToEndTest, AWindowedRunOnAHeadlessDriverNamedOnPurposeRunsItsFrames) {

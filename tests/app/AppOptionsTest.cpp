@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/AppOptions.h"
+#include "app/program/AppOptions.h"
 
 using Tunnelwick::App::AppOptions;
 

@@ -32,7 +32,7 @@
 #include "Tunnelwick/Scripts/TuningData/UpgradeBranch.h"
 #include "app/GamePrefabs.h"
 #include "app/GameScene.h"
-#include "app/HeadlessGame.h"
+#include "app/program/HeadlessGame.h"
 #include "app/SceneData.h"
 #include "engine/assets/DataError.h"
 #include "engine/backends/sqlite/SqliteKeyValueStore.h"

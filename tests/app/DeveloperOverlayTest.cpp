@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/DeveloperOverlay.h"
+#include "app/program/DeveloperOverlay.h"
 #include "engine/debug/DebugConsole.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"

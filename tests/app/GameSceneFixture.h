@@ -7,8 +7,8 @@
 
 #include "Tunnelwick/Scripts/Data/GamePaths.h"
 #include "app/GameScene.h"
-#include "app/GameSystems.h"
-#include "app/HeadlessGame.h"
+#include "app/program/GameSystems.h"
+#include "app/program/HeadlessGame.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/backends/null/RecordingRenderDevice.h"
@@ -20,7 +20,7 @@ namespace testing_support {
 
 class GameSceneFixture : public EngineFixture {
  protected:
-  GameSceneFixture() {
+  GameSceneFixture() : EngineFixture(Bare{}) {
     auto device = std::make_unique<engine::RecordingRenderDevice>();
     recorder = device.get();
     Tunnelwick::App::InstallGameSystems(engine(), {1080, 1920}, std::move(device));

@@ -23,7 +23,7 @@
 #include "Tunnelwick/Scripts/Managers/UIManager.h"
 #include "Tunnelwick/Scripts/UI/EndGameController.h"
 #include "Tunnelwick/Scripts/UI/SettingsController.h"
-#include "app/HeadlessGame.h"
+#include "app/program/HeadlessGame.h"
 #include "engine/backends/sdl/SdlRenderDevice.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"

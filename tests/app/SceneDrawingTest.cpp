@@ -13,7 +13,7 @@
 
 #include "Tunnelwick/Scripts/Data/GamePaths.h"
 #include "Tunnelwick/Scripts/Data/PlayerDataHandler.h"
-#include "app/HeadlessGame.h"
+#include "app/program/HeadlessGame.h"
 #include "engine/backends/sdl/SdlRenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "support/ScopedEnv.h"

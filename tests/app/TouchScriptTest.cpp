@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/TouchScript.h"
+#include "app/program/TouchScript.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "support/EngineFixture.h"

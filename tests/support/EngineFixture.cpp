@@ -29,10 +29,11 @@ std::size_t LogCapture::Count(engine::LogLevel level) const {
   return n;
 }
 
-EngineFixture::EngineFixture() {
+EngineFixture::EngineFixture() : EngineFixture(Bare{}) { InstallHeadlessSystems(*_engine); }
+
+EngineFixture::EngineFixture(Bare) {
   engine::Random::InitState(12345);
   _engine = std::make_unique<engine::Engine>();
-  InstallHeadlessSystems(*_engine);
 }
 
 void InstallHeadlessSystems(engine::Engine& e) {

@@ -48,6 +48,9 @@ class EngineFixture : public ::testing::Test {
   static constexpr float kFrame = 1.0f / 60.0f;
 
   EngineFixture();
+  // Without the headless systems, for a fixture that installs the systems it runs on itself.
+  struct Bare {};
+  explicit EngineFixture(Bare);
   ~EngineFixture() override;
   // The engine goes down here, while the derived fixture's members still exist: destroy steps may
   // write into them.

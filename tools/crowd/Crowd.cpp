@@ -25,7 +25,7 @@
 #include "Tunnelwick/Scripts/Data/PlayerDataHandler.h"
 #include "Tunnelwick/Scripts/Managers/GameManager.h"
 #include "Tunnelwick/Scripts/Managers/UIManager.h"
-#include "app/HeadlessGame.h"
+#include "app/program/HeadlessGame.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

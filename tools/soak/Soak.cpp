@@ -39,7 +39,7 @@
 #include "Tunnelwick/Scripts/Managers/UIManager.h"
 #include "Tunnelwick/Scripts/UI/EndGameController.h"
 #include "Tunnelwick/Scripts/UI/UpgradeButton.h"
-#include "app/HeadlessGame.h"
+#include "app/program/HeadlessGame.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

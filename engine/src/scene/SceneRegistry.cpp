@@ -91,9 +91,6 @@ void SceneRegistry::ReleaseLoads(bool unwinding) {
 std::shared_ptr<AsyncOperation> SceneRegistry::LoadAsync(int index, LoadSceneMode mode) {
   ENGINE_ASSERT(HasScene(index), "LoadSceneAsync: no scene with that build index");
   auto op = std::make_shared<AsyncOperation>();
-  op->_sceneIndex = index;
-  op->_mode = mode;
-  op->_requestFrame = _engine.clock().frameCount();
   _pendingLoads.push_back({index, mode, op});
   return op;
 }

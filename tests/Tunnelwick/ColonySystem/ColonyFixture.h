@@ -1,17 +1,16 @@
 #pragma once
-// Headless colonies for the colony tests: ant and colony templates built in code, as the game's
-// templates are, and helpers to place ants by hand.
+// Headless colonies for the colony tests: the game's ant and colony templates (without the parts
+// a case leaves out), and helpers to place ants by hand.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Tunnelwick/Scripts/ColonySystem/Ant.h"
 #include "Tunnelwick/Scripts/ColonySystem/AntAnimatorHandler.h"
 #include "Tunnelwick/Scripts/ColonySystem/Colony.h"
 #include "Tunnelwick/Scripts/ColonySystem/ColonyPowerIndicator.h"
-#include "engine/animation/Animator.h"
-#include "engine/physics/BoxCollider2D.h"
-#include "engine/render/ParticleSystem.h"
+#include "app/ColonyTemplates.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/Prefab.h"
@@ -46,64 +45,32 @@ struct ColonySetup {
   int powerIndicateLimit = 3;
 };
 
-// One per template, so that nothing a controller records (its warnings) outlives a test.
-inline std::shared_ptr<engine::AnimatorController> AntController() {
-  auto c = std::make_shared<engine::AnimatorController>("Ant");
-  c->AddFloat("SpeedPercentage");
-  c->AddTrigger("Attack");
-  int walk = c->AddState("Walk");
-  int attack = c->AddState("Attack", std::make_shared<engine::AnimationClip>(engine::AnimationClip{"attack", 0.2f, false, {}}));
-  c->AddCondition(c->AddTransition(walk, attack), engine::AnimatorConditionMode::If, "Attack");
-  auto& back = c->AddTransition(attack, walk);
-  back.hasExitTime = true;
-  return c;
-}
-
+// The game's own ant, with the parts the tuning asks for.
 inline engine::Prefab AntPrefab(AntTuning tuning = {}, std::string name = "Ant") {
-  std::shared_ptr<engine::AnimatorController> controller = tuning.animated ? AntController() : nullptr;
-  return engine::Prefab(name, [tuning, name, controller] {
-    auto* go = engine::GameObject::Create(name);
-    auto* ant = go->AddComponent<Ant>();
-    ant->maxSpeed = tuning.maxSpeed;
-    ant->seekForce = tuning.seekForce;
-    ant->seekRadius = tuning.seekRadius;
-    ant->avoidForce = tuning.avoidForce;
-    ant->avoidRadius = tuning.avoidRadius;
-    ant->attackRadius = tuning.attackRadius;
-    ant->isBoss = tuning.isBoss;
-    ant->deathEffect = tuning.deathEffect;
-    if (tuning.animated) {
-      auto* animator = go->AddComponent<engine::Animator>();
-      animator->SetRuntimeAnimatorController(controller);
-      auto* handler = go->AddComponent<AntAnimatorHandler>();
-      handler->animator = animator;
-      ant->animatorHandler = handler;
-    }
-    if (tuning.collider) go->AddComponent<engine::BoxCollider2D>()->SetSize({0.2f, 0.2f});
-    if (tuning.walkEffect) {
-      auto* dust = engine::GameObject::Create("Walk", go->transform());
-      auto* particles = dust->AddComponent<engine::ParticleSystem>();
-      particles->SetPlayOnAwake(false);
-      ant->walkEffect = particles;
-    }
-    return go;
-  });
+  return Tunnelwick::App::AntPrefab({.name = std::move(name),
+                                     .maxSpeed = tuning.maxSpeed,
+                                     .seekForce = tuning.seekForce,
+                                     .seekRadius = tuning.seekRadius,
+                                     .avoidForce = tuning.avoidForce,
+                                     .avoidRadius = tuning.avoidRadius,
+                                     .attackRadius = tuning.attackRadius,
+                                     .isBoss = tuning.isBoss,
+                                     .controller = tuning.animated ? Tunnelwick::App::AntController() : nullptr,
+                                     .deathEffect = tuning.deathEffect,
+                                     .colliderSize = tuning.collider ? 0.2f : 0.0f,
+                                     .walkEffect = tuning.walkEffect});
 }
 
-// The base colony; `T` lets a test use a subclass.
+// The game's colony set-up on `T`, the base colony or a subclass a test uses.
 template <typename T = Colony>
 engine::Prefab ColonyPrefab(ColonySetup setup, engine::Prefab ant) {
   return engine::Prefab(setup.name, [setup, ant] {
     auto* go = engine::GameObject::Create(setup.name);
-    auto* colony = go->AddComponent<T>();
-    colony->SetInitialAntCount(setup.initialAntCount);
-    colony->SetAntLimit(setup.antLimit);
-    colony->SetPowerIndicateLimit(setup.powerIndicateLimit);
-    colony->SetAntReference(ant);
-    auto* label = engine::GameObject::Create("Power", go->transform());
-    auto* indicator = label->AddComponent<ColonyPowerIndicator>();
-    indicator->power = label->AddComponent<engine::TextMesh>();
-    colony->SetPowerIndicator(indicator);
+    Tunnelwick::App::SetUpColony(go->AddComponent<T>(),
+                                 {.initialAntCount = setup.initialAntCount,
+                                  .antLimit = setup.antLimit,
+                                  .powerIndicateLimit = setup.powerIndicateLimit},
+                                 ant);
     return go;
   });
 }

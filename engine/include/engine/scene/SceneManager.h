@@ -32,9 +32,6 @@ class AsyncOperation {
   Signal<AsyncOperation&> _completed;
   float _progress = 0.0f;
   bool _done = false;
-  int _sceneIndex = 0;
-  LoadSceneMode _mode = LoadSceneMode::Single;
-  unsigned long long _requestFrame = 0;
 };
 
 class SceneManager {

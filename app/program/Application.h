@@ -9,8 +9,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/AppOptions.h"
-#include "app/TouchScript.h"
+#include "app/program/AppOptions.h"
+#include "app/program/TouchScript.h"
 
 namespace engine {
 class Engine;

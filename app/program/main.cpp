@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AppOptions.h"
-#include "app/Application.h"
+#include "app/program/AppOptions.h"
+#include "app/program/Application.h"
 
 int main(int argc, char** argv) {
   using Tunnelwick::App::AppOptions;

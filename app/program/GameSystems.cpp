@@ -1,5 +1,6 @@
-#include "app/GameSystems.h"
+#include "app/program/GameSystems.h"
 
+#include "app/SortingOrders.h"
 #include "engine/Engine.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/backends/box2d/Box2DPhysicsWorld2D.h"
@@ -17,8 +18,8 @@ void InstallGameSystems(engine::Engine& engine, engine::Vector2Int displaySize, 
   using namespace engine;
   engine.Install(std::make_unique<Display>(displaySize));
   engine.Install(std::make_unique<InputSystem>());
-  if (!engine.Find<PhysicsWorld2D>()) engine.Install<PhysicsWorld2D>(std::make_unique<Box2DPhysicsWorld2D>());
-  if (!engine.Find<AnimationSystem>()) engine.Install(std::make_unique<AnimationSystem>());
+  engine.Install<PhysicsWorld2D>(std::make_unique<Box2DPhysicsWorld2D>());
+  engine.Install(std::make_unique<AnimationSystem>());
   engine.Install(std::make_unique<StoreCheckpoints>());
   engine.Install(std::make_unique<Renderer>(std::move(device))).SetSortingLayers({"Default"}, {kAboveUILayer});
   engine.Install(std::make_unique<EventSystem>());

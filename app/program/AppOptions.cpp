@@ -1,4 +1,4 @@
-#include "app/AppOptions.h"
+#include "app/program/AppOptions.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "app/DeveloperOverlay.h"
+#include "app/program/DeveloperOverlay.h"
 
 #include "engine/core/Log.h"
 #include "engine/debug/DebugConsole.h"

@@ -1,4 +1,4 @@
-#include "app/HeadlessGame.h"
+#include "app/program/HeadlessGame.h"
 
 #include <limits>
 #include <optional>
@@ -11,7 +11,7 @@
 #include "Tunnelwick/Scripts/Level/Wave.h"
 #include "Tunnelwick/Scripts/Managers/GameManager.h"
 #include "app/GameScene.h"
-#include "app/GameSystems.h"
+#include "app/program/GameSystems.h"
 #include "engine/Engine.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/backends/null/RecordingAnalyticsSdk.h"

@@ -1,4 +1,4 @@
-#include "app/StopSignal.h"
+#include "app/program/StopSignal.h"
 
 #include <csignal>
 #include <initializer_list>

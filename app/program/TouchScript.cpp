@@ -1,4 +1,4 @@
-#include "app/TouchScript.h"
+#include "app/program/TouchScript.h"
 
 #include <cmath>
 #include <sstream>

@@ -1,4 +1,4 @@
-#include "app/RenderSetup.h"
+#include "app/program/RenderSetup.h"
 
 #include <memory>
 

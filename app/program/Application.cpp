@@ -1,4 +1,4 @@
-#include "app/Application.h"
+#include "app/program/Application.h"
 
 #include <SDL.h>
 
@@ -11,11 +11,11 @@
 
 #include "Tunnelwick/Scripts/Data/DebugConsoleOptions.h"
 #include "Tunnelwick/Scripts/Data/GamePaths.h"
-#include "app/DeveloperOverlay.h"
+#include "app/program/DeveloperOverlay.h"
 #include "app/GameScene.h"
-#include "app/GameSystems.h"
-#include "app/RenderSetup.h"
-#include "app/StopSignal.h"
+#include "app/program/GameSystems.h"
+#include "app/program/RenderSetup.h"
+#include "app/program/StopSignal.h"
 #include "engine/Engine.h"
 #include "engine/assets/DataError.h"
 #include "engine/audio/SoundManager.h"
@@ -87,6 +87,8 @@ int Application::Start() {
       return 2;
     }
   }
+  // So are the scene and level files: a broken one is reported before a window opens.
+  auto scene = std::make_shared<GameScene>(assets);
 
   // A headless screenshot still needs pixels: SDL's offscreen driver with the software renderer
   // draws the same pixels on every machine.
@@ -142,7 +144,6 @@ int Application::Start() {
     _window->OnDeveloperKey().Subscribe([this] { ToggleDeveloperMode(); });
   }
 
-  auto scene = std::make_shared<GameScene>(assets);
   SceneManager::AddScene("Game", [scene](Scene& s) { scene->Build(s); });
   SceneManager::LoadScene(0);
   if (_options.developer) ToggleDeveloperMode();
