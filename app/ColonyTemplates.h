@@ -30,7 +30,7 @@ struct AntParts {
         attackRadius = 0.5f;
   bool isBoss = false;
   int layer = 0;
-  SpritePtr sprite{};  // drawn at kAntOrder, a boss's ant one higher
+  SpritePtr sprite{};                                      // drawn at kAntOrder, a boss's ant one higher
   std::shared_ptr<engine::AnimatorController> controller;  // with an animator and its handler
   engine::Prefab deathEffect{};
   float colliderSize = 0.0f;  // side of a solid box that touches trigger areas

@@ -146,8 +146,10 @@ Prefab GamePrefabs::Wave(const WaveDef& def) const {
   // Built in place, not cloned: a template's inspected instance must not start live colonies.
   EnemyValues enemy = d.enemy;
   Prefab enemyAnt = Ant(enemy.colony.ant, false, "EnemyAnt");
-  ElementParts parts{d.elements, _foodReward, _goldReward, _foodEffect, _rockEffect, _obstacleEffect,
-                     [enemy, enemyAnt](int ants) { return BuildEnemy(enemy, ants, enemyAnt, "EnemyColony"); }};
+  ElementParts parts{
+      d.elements, _foodReward, _goldReward, _foodEffect, _rockEffect, _obstacleEffect, [enemy, enemyAnt](int ants) {
+        return BuildEnemy(enemy, ants, enemyAnt, "EnemyColony");
+      }};
   return Prefab(def.name, [def, parts] {
     GameObject* root = GameObject::Create("Wave " + def.name);
     auto* wave = root->AddComponent<Level::Wave>();

@@ -61,7 +61,8 @@ CameraRig BuildCamera(const SceneData& v) {
   shape->longValue = v.screenRatio.longValue;
   shape->longestValue = v.screenRatio.longestValue;
   if (v.screenRatio.listener == ScreenRatioValues::kHandleScreenRatio)
-    shape->ratioChangeEvent.AddListener([](float ratio) { Quillmere::QMScreenManager::ScreenManager::HandleScreenRatio(ratio); });
+    shape->ratioChangeEvent.AddListener(
+        [](float ratio) { Quillmere::QMScreenManager::ScreenManager::HandleScreenRatio(ratio); });
   return {cameraManager, camera};
 }
 

@@ -73,10 +73,18 @@ const std::vector<ElementKind>& ElementKinds() {
   static const std::vector<ElementKind> kinds{
       {"foods", L::kElements, {{"value", 1, L::kValue}}, BuildFood},
       {"gates", L::kElements, {{"multiplier", 1, L::kMultiplier}}, BuildGate},
-      {"rocks", L::kElements, {{"power", 1, L::kValue}, {"gold", 0, L::kValue}},
-       [](const ElementDef& d, const ElementParts& p, Level::Wave& w) { return BuildRock(p, w, false, d.numbers[0], d.numbers[1]); }},
-      {"obstacles", L::kElements, {{"power", 1, L::kValue}},
-       [](const ElementDef& d, const ElementParts& p, Level::Wave& w) { return BuildRock(p, w, true, d.numbers[0], 0); }},
+      {"rocks",
+       L::kElements,
+       {{"power", 1, L::kValue}, {"gold", 0, L::kValue}},
+       [](const ElementDef& d, const ElementParts& p, Level::Wave& w) {
+         return BuildRock(p, w, false, d.numbers[0], d.numbers[1]);
+       }},
+      {"obstacles",
+       L::kElements,
+       {{"power", 1, L::kValue}},
+       [](const ElementDef& d, const ElementParts& p, Level::Wave& w) {
+         return BuildRock(p, w, true, d.numbers[0], 0);
+       }},
       {"enemies", L::kEnemies, {{"ants", 1, L::kAnts}}, BuildEnemy},
   };
   return kinds;

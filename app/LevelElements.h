@@ -57,8 +57,8 @@ struct ElementKind {
     const char* field;
     int least, most;  // inclusive
   };
-  const char* list;     // the wave's field
-  std::size_t most;     // entries of one wave
+  const char* list;  // the wave's field
+  std::size_t most;  // entries of one wave
   std::vector<Number> numbers;
   // Builds the element at the origin and gives it to the wave; the wave places it.
   engine::GameObject* (*build)(const ElementDef& def, const ElementParts& parts, Level::Wave& wave);

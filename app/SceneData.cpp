@@ -249,16 +249,35 @@ ScreenValues ReadScreens(const JsonReader& node, const Sprites& sprites) {
     const char* name;
     SpritePtr* sprite;
   };
-  for (Field f : {Field{"button", &s.button}, {"buttonBlue", &s.buttonBlue}, {"settingsIcon", &s.settingsIcon},
-                  {"goldIcon", &s.goldIcon}, {"foodIcon", &s.foodIcon}, {"panel", &s.panel},
-                  {"ribbonVictory", &s.ribbonVictory}, {"ribbonDefeat", &s.ribbonDefeat}, {"confetti", &s.confetti},
-                  {"barBackground", &s.barBackground}, {"barFill", &s.barFill}, {"marker", &s.marker},
-                  {"markerActive", &s.markerActive}, {"markerBoss", &s.markerBoss}, {"tick", &s.tick},
-                  {"foodBar", &s.foodBar}, {"foodBarFill", &s.foodBarFill}, {"countdownFill", &s.countdownFill},
-                  {"splash", &s.splash}, {"buttonGrey", &s.buttonGrey}, {"soundOn", &s.soundOn},
-                  {"soundOff", &s.soundOff}, {"hapticOn", &s.hapticOn}, {"hapticOff", &s.hapticOff},
-                  {"upgradeAnts", &s.upgradeAnts}, {"upgradeProduction", &s.upgradeProduction},
-                  {"upgradeGold", &s.upgradeGold}, {"upgradeMeal", &s.upgradeMeal}, {"shopEntry", &s.shopEntry}})
+  for (Field f : {Field{"button", &s.button},
+                  {"buttonBlue", &s.buttonBlue},
+                  {"settingsIcon", &s.settingsIcon},
+                  {"goldIcon", &s.goldIcon},
+                  {"foodIcon", &s.foodIcon},
+                  {"panel", &s.panel},
+                  {"ribbonVictory", &s.ribbonVictory},
+                  {"ribbonDefeat", &s.ribbonDefeat},
+                  {"confetti", &s.confetti},
+                  {"barBackground", &s.barBackground},
+                  {"barFill", &s.barFill},
+                  {"marker", &s.marker},
+                  {"markerActive", &s.markerActive},
+                  {"markerBoss", &s.markerBoss},
+                  {"tick", &s.tick},
+                  {"foodBar", &s.foodBar},
+                  {"foodBarFill", &s.foodBarFill},
+                  {"countdownFill", &s.countdownFill},
+                  {"splash", &s.splash},
+                  {"buttonGrey", &s.buttonGrey},
+                  {"soundOn", &s.soundOn},
+                  {"soundOff", &s.soundOff},
+                  {"hapticOn", &s.hapticOn},
+                  {"hapticOff", &s.hapticOff},
+                  {"upgradeAnts", &s.upgradeAnts},
+                  {"upgradeProduction", &s.upgradeProduction},
+                  {"upgradeGold", &s.upgradeGold},
+                  {"upgradeMeal", &s.upgradeMeal},
+                  {"shopEntry", &s.shopEntry}})
     *f.sprite = Named(sprites, node[f.name]);
   s.textColor = ReadColor(node["textColor"]);
   s.dimColor = ReadColor(node["dimColor"]);
@@ -272,7 +291,8 @@ void ReadLevels(const JsonReader& node, const std::filesystem::path& assetRoot, 
   JsonReader stages = node["stages"];
   std::size_t count = stages.Size(L::kStages);
   if (count == 0) stages.Fail("the game needs at least one stage");
-  for (std::size_t i = 0; i < count; ++i) d.stages.push_back(SceneData::LoadStage(JsonReader::Load(assetRoot / stages[i].String())));
+  for (std::size_t i = 0; i < count; ++i)
+    d.stages.push_back(SceneData::LoadStage(JsonReader::Load(assetRoot / stages[i].String())));
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 // orders of the parts the templates add on top of the level elements, lowest first.
 namespace Tunnelwick::App {
 
-inline constexpr int kAntOrder = 20;     // the dust under an ant one lower, the boss's ants one higher
-inline constexpr int kLabelOrder = 40;   // power and factor labels, a rock's label frame one lower
-inline constexpr int kEffectOrder = 60;  // bursts of sparks
+inline constexpr int kAntOrder = 20;      // the dust under an ant one lower, the boss's ants one higher
+inline constexpr int kLabelOrder = 40;    // power and factor labels, a rock's label frame one lower
+inline constexpr int kEffectOrder = 60;   // bursts of sparks
 inline constexpr int kRewardOrder = 200;  // rewards flying to the HUD
 
 // The sorting layer of world sprites drawn over the UI (the tutorials' hand over the buttons).

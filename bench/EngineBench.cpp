@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "engine/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/scene/Objects.h"
 
 namespace {

@@ -92,7 +92,8 @@ class Wave : public engine::Behaviour {
     std::vector<engine::Vector3> points(200);
     for (int i = 0; i < 200; ++i) {
       float t = static_cast<float>(i) / 199.0f;
-      points[static_cast<std::size_t>(i)] = {3.0f * std::sin(t * 12.0f + static_cast<float>(frame) * 0.05f), -9.0f + 18.0f * t, 0};
+      points[static_cast<std::size_t>(i)] = {3.0f * std::sin(t * 12.0f + static_cast<float>(frame) * 0.05f),
+                                             -9.0f + 18.0f * t, 0};
     }
     line->SetPositions(std::move(points));
     ++frame;
@@ -120,7 +121,8 @@ void BM_RenderFrame(benchmark::State& state) {
     return;
   }
   SDL_Window* window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
-  std::filesystem::path assets = std::filesystem::temp_directory_path() / ("tw-render-bench-" + std::to_string(::getpid()));
+  std::filesystem::path assets =
+      std::filesystem::temp_directory_path() / ("tw-render-bench-" + std::to_string(::getpid()));
   WriteAntTexture(assets / "Sprites/ant.png");
 
   std::vector<double> ms;
@@ -132,8 +134,8 @@ void BM_RenderFrame(benchmark::State& state) {
       engine::Engine e;
       e.Install(std::make_unique<engine::AnimationSystem>());
       e.Install(std::make_unique<engine::Display>(engine::Vector2Int{kWidth, kHeight}));
-      auto& renderer = e.Install(std::make_unique<engine::Renderer>(
-          std::make_unique<engine::SdlRenderDevice>(window, assets, engine::SdlRenderDevice::Options{.software = true})));
+      auto& renderer = e.Install(std::make_unique<engine::Renderer>(std::make_unique<engine::SdlRenderDevice>(
+          window, assets, engine::SdlRenderDevice::Options{.software = true})));
       auto* camera = engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
       camera->SetOrthographicSize(9.6f);  // 100 pixels a unit
 

@@ -57,16 +57,17 @@ void BM_RunFrame(benchmark::State& state, int crowd) {
     state.PauseTiming();
     ms.clear();
     {
-      Tunnelwick::App::HeadlessGame game(std::make_unique<SdlRenderDevice>(window, assets, SdlRenderDevice::Options{.software = true}),
-                                         [] {
-                                           // Past both tutorials: the shop's would lock the start button.
-                                           Tunnelwick::Data::PlayerDataHandler::SetIsFirstPlayTutorialDone(true);
-                                           Tunnelwick::Data::PlayerDataHandler::SetIsFirstUpgradeTutorialDone(true);
-                                           Random::InitState(7);  // the same waves every time
-                                         });
+      Tunnelwick::App::HeadlessGame game(
+          std::make_unique<SdlRenderDevice>(window, assets, SdlRenderDevice::Options{.software = true}), [] {
+            // Past both tutorials: the shop's would lock the start button.
+            Tunnelwick::Data::PlayerDataHandler::SetIsFirstPlayTutorialDone(true);
+            Tunnelwick::Data::PlayerDataHandler::SetIsFirstUpgradeTutorialDone(true);
+            Random::InitState(7);  // the same waves every time
+          });
       Engine& e = game.engine();
       auto& input = game.input();
-      Vector2 start = Tunnelwick::App::HeadlessGame::ScreenOf(Tunnelwick::Managers::UIManager::Instance()->startButton->transform());
+      Vector2 start = Tunnelwick::App::HeadlessGame::ScreenOf(
+          Tunnelwick::Managers::UIManager::Instance()->startButton->transform());
       input.QueueFingerDown(0, start);
       e.Tick(kFrame);
       input.QueueFingerUp(0, start);

@@ -68,7 +68,9 @@ double TimedTick(engine::Engine& e) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-void Setup() { engine::Log::SetSink([](engine::LogLevel, std::string_view) {}); }
+void Setup() {
+  engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+}
 
 // The headless engine as the game assembles it: animation and the physics world.
 void Assemble(engine::Engine& e) {
@@ -94,8 +96,10 @@ void BM_SwarmFight(benchmark::State& state) {
       engine::Prefab ant = AntPrefab();
       // The stronger red colony wins; the distance lets the swarms meet within a second or two.
       float gap = 2.0f + 0.05f * static_cast<float>(n) / 10.0f;
-      Colony* red = engine::Instantiate(ColonyPrefab("red", n, ant), engine::Vector3(-gap / 2, 0, 0))->GetComponent<Colony>();
-      Colony* blue = engine::Instantiate(ColonyPrefab("blue", n, ant), engine::Vector3(gap / 2, 0, 0))->GetComponent<Colony>();
+      Colony* red =
+          engine::Instantiate(ColonyPrefab("red", n, ant), engine::Vector3(-gap / 2, 0, 0))->GetComponent<Colony>();
+      Colony* blue =
+          engine::Instantiate(ColonyPrefab("blue", n, ant), engine::Vector3(gap / 2, 0, 0))->GetComponent<Colony>();
       red->SetUseSpatialIndex(indexed);
       blue->SetUseSpatialIndex(indexed);
       red->AddTarget(blue);

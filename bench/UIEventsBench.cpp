@@ -27,7 +27,8 @@ void Run(benchmark::State& state, bool press) {
   const int count = static_cast<int>(state.range(0));
   for (int i = 0; i < count; ++i) {
     auto* go = engine::GameObject::Create("ant");
-    go->transform()->SetPosition(engine::Vector3{static_cast<float>(i % 40) * 0.2f - 4, static_cast<float>(i / 40) * 0.2f - 4, 0});
+    go->transform()->SetPosition(
+        engine::Vector3{static_cast<float>(i % 40) * 0.2f - 4, static_cast<float>(i / 40) * 0.2f - 4, 0});
     go->AddComponent<engine::BoxCollider2D>()->SetSize({0.1f, 0.1f});
   }
   e.Tick(1.0f / 60.0f);

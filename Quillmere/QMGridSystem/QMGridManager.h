@@ -154,8 +154,10 @@ class QMGridManager : public QMHelpers::Base::Singleton<TSelf> {
  protected:
   QMGridManager() {
     static_assert(std::is_base_of_v<QMGridManager, TSelf>, "TSelf derives from QMGridManager<TSelf, TTile, TItem>");
-    static_assert(std::is_base_of_v<QMTile<TTile, TItem, TSelf>, TTile>, "TTile derives from QMTile<TTile, TItem, TSelf>");
-    static_assert(std::is_base_of_v<QMItem<TItem, TTile, TSelf>, TItem>, "TItem derives from QMItem<TItem, TTile, TSelf>");
+    static_assert(std::is_base_of_v<QMTile<TTile, TItem, TSelf>, TTile>,
+                  "TTile derives from QMTile<TTile, TItem, TSelf>");
+    static_assert(std::is_base_of_v<QMItem<TItem, TTile, TSelf>, TItem>,
+                  "TItem derives from QMItem<TItem, TTile, TSelf>");
   }
 
   virtual void OnInitialize() {

@@ -39,7 +39,9 @@ std::uint64_t BigEndian32(const Packet& data, std::size_t at) {
          std::to_integer<std::uint64_t>(data[at + 2]) << 8 | std::to_integer<std::uint64_t>(data[at + 3]);
 }
 
-std::uint64_t BigEndian64(const Packet& data, std::size_t at) { return BigEndian32(data, at) << 32 | BigEndian32(data, at + 4); }
+std::uint64_t BigEndian64(const Packet& data, std::size_t at) {
+  return BigEndian32(data, at) << 32 | BigEndian32(data, at + 4);
+}
 
 void PutBigEndian64(Packet& data, std::size_t at, std::uint64_t value) {
   for (std::size_t i = 0; i < 8; ++i) data[at + i] = static_cast<std::byte>(value >> (56 - 8 * i));
@@ -95,7 +97,8 @@ std::string FullText(const std::exception& error) {
 void NTPManager::Start() { Synchronizing(); }
 
 engine::Coroutine NTPManager::Synchronizing() {
-  if (!_dateSynchronized && !_synchronizeRoutine.running()) _synchronizeRoutine = StartCoroutine(SynchronizeDateAsync());
+  if (!_dateSynchronized && !_synchronizeRoutine.running())
+    _synchronizeRoutine = StartCoroutine(SynchronizeDateAsync());
   return _synchronizeRoutine;
 }
 
@@ -169,8 +172,7 @@ engine::Task<> NTPManager::RequestAsync() {
     engine::Log::Info("An unexpected error occurred!\n" + FullText(error));
     _responseReceived = true;
     co_return;
-  } catch (const std::exception&) {
-  }
+  } catch (const std::exception&) {}
   // No IPv4 address or no socket: outside the guarded steps, so the pass ends with no reply and
   // no log, and the next pass tries again. The task ends rather than fails, so that one left
   // running by a destroyed manager logs nothing either.
@@ -246,7 +248,8 @@ engine::Routine NTPManager::Now(DateRef& dateRef) {
   // last pass is not waited for.
   engine::Coroutine synchronizing = manager->Synchronizing();
   if (synchronizing.running() && !manager->_dateSynchronized) {
-    engine::WaitWhile untilSynchronized([ref, synchronizing] { return ref && !ref->_dateSynchronized && synchronizing.running(); });
+    engine::WaitWhile untilSynchronized(
+        [ref, synchronizing] { return ref && !ref->_dateSynchronized && synchronizing.running(); });
     co_yield untilSynchronized;
   }
   if (ref && ref->_ntpDate) {

@@ -18,7 +18,9 @@ void WarnNotInitialized() {
   engine::Log::Warning("ObjectPooler is not initialized: call Initialize before the first Get or Add");
 }
 
-PoolingBehaviour<>* PooledComponentOf(const Pool& pool) { return pool.poolBehaviour.TemplateComponent<PoolingBehaviour<>>(); }
+PoolingBehaviour<>* PooledComponentOf(const Pool& pool) {
+  return pool.poolBehaviour.TemplateComponent<PoolingBehaviour<>>();
+}
 
 bool Gone(const PoolingBehaviour<>* p) { return !p || p->IsMarkedForDestroy(); }
 
@@ -132,7 +134,8 @@ void ObjectPooler::AddAs(PoolingBehaviour<>* poolObject, const std::type_info& t
   }
   if (!pooler->_isInitialized) WarnNotInitialized();
   poolObject->OnAddToPool();
-  auto found = pooler->_isInitialized ? pooler->PoolDictionary.find(std::type_index(type)) : pooler->PoolDictionary.end();
+  auto found =
+      pooler->_isInitialized ? pooler->PoolDictionary.find(std::type_index(type)) : pooler->PoolDictionary.end();
   if (found == pooler->PoolDictionary.end()) {
     engine::Destroy(poolObject->gameObject());
     return;

@@ -79,10 +79,8 @@ void SpriteAnimator::NextSprite() {
     return;
   }
   if (animation->TriggerOnEnd().empty()) return;
-  if (animator)
-    animator->SetTrigger(animation->TriggerOnEnd());
-  else
-    WarnOnce("no animator to fire '" + animation->TriggerOnEnd() + "' on");
+  if (animator) animator->SetTrigger(animation->TriggerOnEnd());
+  else WarnOnce("no animator to fire '" + animation->TriggerOnEnd() + "' on");
   Show(*animation, length - 1);
 }
 

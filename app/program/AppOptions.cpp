@@ -96,12 +96,14 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
       std::optional<std::string> v = value();
       std::optional<std::vector<int>> n = v ? Numbers(*v, ',', 4) : std::nullopt;
       if (!n || (*n)[0] < 0 || (*n)[1] < 0 || (*n)[2] < 1 || (*n)[3] < 1) {
-        error = "--safe-area needs X,Y,WIDTH,HEIGHT in pixels from the bottom left, the corner at least 0 and the sides at least 1" +
-                (v ? ", not '" + *v + "'" : std::string());
+        error =
+            "--safe-area needs X,Y,WIDTH,HEIGHT in pixels from the bottom left, the corner at least 0 and the sides at "
+            "least 1" +
+            (v ? ", not '" + *v + "'" : std::string());
         return std::nullopt;
       }
-      options.safeArea = engine::Rect{static_cast<float>((*n)[0]), static_cast<float>((*n)[1]), static_cast<float>((*n)[2]),
-                                      static_cast<float>((*n)[3])};
+      options.safeArea = engine::Rect{static_cast<float>((*n)[0]), static_cast<float>((*n)[1]),
+                                      static_cast<float>((*n)[2]), static_cast<float>((*n)[3])};
     } else {
       error = "unknown option '" + args[i] + "'";
       return std::nullopt;

@@ -11,8 +11,8 @@
 
 #include "Tunnelwick/Scripts/Data/DebugConsoleOptions.h"
 #include "Tunnelwick/Scripts/Data/GamePaths.h"
-#include "app/program/DeveloperOverlay.h"
 #include "app/GameScene.h"
+#include "app/program/DeveloperOverlay.h"
 #include "app/program/GameSystems.h"
 #include "app/program/RenderSetup.h"
 #include "app/program/StopSignal.h"
@@ -32,6 +32,9 @@
 #include "engine/display/FramePacer.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/Locale.h"
+#include "engine/platform/UrlOpener.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/SceneManager.h"
@@ -39,9 +42,6 @@
 #include "engine/sdk/JournalAnalyticsSdk.h"
 #include "engine/sdk/JournalPublisherSdk.h"
 #include "engine/services/Services.h"
-#include "engine/platform/Locale.h"
-#include "engine/platform/UrlOpener.h"
-#include "engine/render/RenderDevice.h"
 
 namespace Tunnelwick::App {
 namespace {
@@ -113,7 +113,6 @@ int Application::Start() {
   }
   _drawn = window != nullptr;
 
-
   using namespace engine;
   Services::Clear();
   auto& store = Services::Install<KeyValueStore>(SqliteKeyValueStore::Open(GamePaths::PrefsFile(saves)));
@@ -163,7 +162,8 @@ void Application::Loop() {
     if (_touches) _touches->Feed(frames + 1, *_engine->Find<engine::InputSystem>());
     _engine->Tick(dt);
     if (_options.frames && ++frames >= *_options.frames) break;
-    if (!_options.headless) std::this_thread::sleep_until(pacer.NextFrameStart(Clock::now(), settings.targetFrameRate()));
+    if (!_options.headless)
+      std::this_thread::sleep_until(pacer.NextFrameStart(Clock::now(), settings.targetFrameRate()));
   }
 }
 

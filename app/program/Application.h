@@ -44,9 +44,9 @@ class Application {
   AppOptions _options;
   std::optional<TouchScript> _touches;
   std::unique_ptr<engine::Engine> _engine;
-  engine::SdlWindow* _window = nullptr;   // a system of _engine
-  DeveloperOverlay* _overlay = nullptr;   // in _engine's persistent scene
-  bool _drawn = false;                    // frames reach a screen or a screenshot
+  engine::SdlWindow* _window = nullptr;  // a system of _engine
+  DeveloperOverlay* _overlay = nullptr;  // in _engine's persistent scene
+  bool _drawn = false;                   // frames reach a screen or a screenshot
 };
 
 }  // namespace Tunnelwick::App

@@ -14,7 +14,8 @@
 
 namespace Tunnelwick::App {
 
-void InstallGameSystems(engine::Engine& engine, engine::Vector2Int displaySize, std::unique_ptr<engine::RenderDevice> device) {
+void InstallGameSystems(engine::Engine& engine, engine::Vector2Int displaySize,
+                        std::unique_ptr<engine::RenderDevice> device) {
   using namespace engine;
   engine.Install(std::make_unique<Display>(displaySize));
   engine.Install(std::make_unique<InputSystem>());

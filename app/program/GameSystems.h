@@ -15,6 +15,7 @@ class RenderDevice;
 
 namespace Tunnelwick::App {
 
-void InstallGameSystems(engine::Engine& engine, engine::Vector2Int displaySize, std::unique_ptr<engine::RenderDevice> device);
+void InstallGameSystems(engine::Engine& engine, engine::Vector2Int displaySize,
+                        std::unique_ptr<engine::RenderDevice> device);
 
 }  // namespace Tunnelwick::App

@@ -46,8 +46,8 @@ HeadlessGame::HeadlessGame(std::unique_ptr<engine::RenderDevice> device, void (*
   Services::Install<SoundManager>(std::make_unique<SoundManager>(std::make_unique<RecordingAudioDevice>(), store));
   Services::Install<Haptics>(std::make_unique<Haptics>(std::make_unique<RecordingHapticDevice>()));
   auto calls = MakeSdkCallLog();
-  auto& publisher =
-      static_cast<RecordingPublisherSdk&>(Services::Install<PublisherSdk>(std::make_unique<RecordingPublisherSdk>(calls)));
+  auto& publisher = static_cast<RecordingPublisherSdk&>(
+      Services::Install<PublisherSdk>(std::make_unique<RecordingPublisherSdk>(calls)));
   Services::Install<AnalyticsSdk>(std::make_unique<RecordingAnalyticsSdk>(calls));
   Services::Install<DisplaySettings>(std::make_unique<DisplaySettings>());
   Services::Install<UrlOpener>(std::make_unique<RecordingUrlOpener>());

@@ -10,10 +10,11 @@
 
 namespace Tunnelwick::App {
 
-std::unique_ptr<engine::RenderDevice> RenderSetup::MakeDevice(SDL_Window* window, const std::filesystem::path& assetRoot,
-                                                              bool software) {
+std::unique_ptr<engine::RenderDevice> RenderSetup::MakeDevice(SDL_Window* window,
+                                                              const std::filesystem::path& assetRoot, bool software) {
   if (window)
-    return std::make_unique<engine::SdlRenderDevice>(window, assetRoot, engine::SdlRenderDevice::Options{.software = software});
+    return std::make_unique<engine::SdlRenderDevice>(window, assetRoot,
+                                                     engine::SdlRenderDevice::Options{.software = software});
   return std::make_unique<engine::RecordingRenderDevice>();
 }
 

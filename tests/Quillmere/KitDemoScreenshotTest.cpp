@@ -145,7 +145,8 @@ class KitDemoScreenshotTest : public testing_support::OffscreenSdlFixture {
       list->SetPivot({0.5f, 1});
       list->SetAnchoredPosition({0, 0});
       const std::uint32_t rows[] = {kRed, kBlue, kYellow};
-      for (int i = 0; i < 3; ++i) Paint(Element("Row " + std::to_string(i), list, {0, 50 - 50.0f * i}, {100, 50}), rows[i]);
+      for (int i = 0; i < 3; ++i)
+        Paint(Element("Row " + std::to_string(i), list, {0, 50 - 50.0f * i}, {100, 50}), rows[i]);
       auto* scroll = view->gameObject()->AddComponent<TrackableScrollView>();
       scroll->SetContent(list);
       scroll->SetHorizontal(false);
@@ -223,8 +224,8 @@ TEST_F(KitDemoScreenshotTest, TheSpriteAnimatorsFrameAndTheValueTextsMidwayShowW
   // Two value texts from the shipped template through their pool; the camera hosts the returns.
   camera->gameObject()->AddComponent<Host>();
   auto* pooler = GameObject::Create("Pooler")->AddComponent<Quillmere::QMObjectPooler::ObjectPooler>();
-  pooler->PoolsCollection.push_back(std::make_shared<Quillmere::QMObjectPooler::ObjectPoolsSO>(
-      std::vector<Quillmere::QMObjectPooler::Pool>{
+  pooler->PoolsCollection.push_back(
+      std::make_shared<Quillmere::QMObjectPooler::ObjectPoolsSO>(std::vector<Quillmere::QMObjectPooler::Pool>{
           {nullptr, ValueIndicatorTemplate::Load(ValueIndicatorTemplate::ShippedFile(AssetRoot::Find())), 2}}));
   pooler->Initialize();
   ValueIndicator* rising = ValueIndicator::GetFromPool();

@@ -12,8 +12,8 @@
 #include "Tunnelwick/Scripts/Managers/CameraManager.h"
 #include "Tunnelwick/Scripts/Managers/GameManager.h"
 #include "engine/display/Display.h"
-#include "engine/physics/Rigidbody2D.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "support/EngineFixture.h"
@@ -161,11 +161,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The band's bottom edge at -0.5 reaches the last tile (y 0): one tile below it, no more
         // until the bottom edge reaches that tile's y.
-        BackgroundCase{"TheBottomEdgeReachingTheLastTileLaysOneBelowIt", 0, false,
-                       {{9.1f, 1, {-10}, -10}, {9.1f, 5, {-10}, -10}, {-0.3f, 3, {-10}, -10}, {-0.5f, 1, {-10, -20}, -20}}},
+        BackgroundCase{
+            "TheBottomEdgeReachingTheLastTileLaysOneBelowIt",
+            0,
+            false,
+            {{9.1f, 1, {-10}, -10}, {9.1f, 5, {-10}, -10}, {-0.3f, 3, {-10}, -10}, {-0.5f, 1, {-10, -20}, -20}}},
         BackgroundCase{"ABandAboveTheLastTileLaysNothing", 0, false, {{10, 5, {}, 0}}},
         // Band -59.6 .. -40.4: each frame lays one; those above the band go in the frame they come.
-        BackgroundCase{"ASuddenDeepDropLaysOneTilePerFrameUntilTheTilesCatchUp", 0, false,
+        BackgroundCase{"ASuddenDeepDropLaysOneTilePerFrameUntilTheTilesCatchUp",
+                       0,
+                       false,
                        {{-50, 1, {}, -10},
                         {-50, 1, {}, -20},
                         {-50, 1, {}, -30},
@@ -175,12 +180,16 @@ INSTANTIATE_TEST_SUITE_P(
                         {-50, 5, {-40, -50, -60}, -60}}},
         // At view -27 the oldest tile (-15 .. -5) lies wholly above the band (top -17.4), but no
         // tile is laid, so none is dropped; the next lay drops it.
-        BackgroundCase{"ATileIsDroppedOnlyInAFrameThatLaysOne", 0, false,
+        BackgroundCase{"ATileIsDroppedOnlyInAFrameThatLaysOne",
+                       0,
+                       false,
                        {{-22, 5, {-10, -20, -30, -40}, -40},
                         {-27, 3, {-10, -20, -30, -40}, -40},
                         {-31, 1, {-20, -30, -40, -50}, -50},
                         {-31, 3, {-20, -30, -40, -50}, -50}}},
-        BackgroundCase{"TilesTheSceneHeldAreNeverDropped", 0, true,
+        BackgroundCase{"TilesTheSceneHeldAreNeverDropped",
+                       0,
+                       true,
                        {{-100, 12, {-90, -100, -110}, -110}, {-300, 25, {-290, -300, -310}, -310}}}),
     [](const testing::TestParamInfo<BackgroundCase>& info) { return std::string(info.param.name); });
 
@@ -218,16 +227,16 @@ TEST_P(CameraFollowTest, FollowsDownwardOnly) {
   EXPECT_EQ(camera->transform()->position().z, -10.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CameraFollowTest,
-    testing::Values(FollowCase{"BelowItsLineTheViewSnapsDown", false, -5, 0, 1, -2},
-                    FollowCase{"BelowItsLineWhileMovingTheViewSnapsDownToo", true, -5, 0, 1, -2},
-                    FollowCase{"MovingDownTheViewKeepsItsDistance", true, -3, -0.1f, 60, -6},
-                    FollowCase{"AboveItsLineWhileMovingTheViewCreepsAt0_3PerSecond", true, -1, 0, 60, -0.3f},
-                    FollowCase{"AboveItsLineAtRestTheViewWaits", false, -1, 0, 60, 0},
-                    FollowCase{"OnItsLineTheViewStays", true, -3, 0, 60, 0},
-                    FollowCase{"MovingUpTheViewNeverMovesUp", true, -3, 0.1f, 60, -0.3f}),
-    [](const testing::TestParamInfo<FollowCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CameraFollowTest,
+                         testing::Values(FollowCase{"BelowItsLineTheViewSnapsDown", false, -5, 0, 1, -2},
+                                         FollowCase{"BelowItsLineWhileMovingTheViewSnapsDownToo", true, -5, 0, 1, -2},
+                                         FollowCase{"MovingDownTheViewKeepsItsDistance", true, -3, -0.1f, 60, -6},
+                                         FollowCase{"AboveItsLineWhileMovingTheViewCreepsAt0_3PerSecond", true, -1, 0,
+                                                    60, -0.3f},
+                                         FollowCase{"AboveItsLineAtRestTheViewWaits", false, -1, 0, 60, 0},
+                                         FollowCase{"OnItsLineTheViewStays", true, -3, 0, 60, 0},
+                                         FollowCase{"MovingUpTheViewNeverMovesUp", true, -3, 0.1f, 60, -0.3f}),
+                         [](const testing::TestParamInfo<FollowCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CameraManagerTest, TheBandsEdgesComeFromTheViewBeforeItsMove) {
   camera->SetLastBackgroundY(-1e6f);
@@ -312,7 +321,8 @@ TEST_P(CameraMissingSpriteTest, ATileWithNoSpriteIsALoadErrorAndNoTileIsLaid) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CameraMissingSpriteTest,
-                         testing::Values(TileSprite::RendererWithoutSprite, TileSprite::NoRenderer, TileSprite::NoTemplate),
+                         testing::Values(TileSprite::RendererWithoutSprite, TileSprite::NoRenderer,
+                                         TileSprite::NoTemplate),
                          [](const testing::TestParamInfo<TileSprite>& info) {
                            switch (info.param) {
                              case TileSprite::RendererWithoutSprite: return std::string("ARendererWithoutASprite");

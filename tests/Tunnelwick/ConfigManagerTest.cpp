@@ -153,7 +153,8 @@ class ConfigManagerSoundsTest : public testing_support::TunnelwickFixture {
   std::string Values(const std::string& mineSounds) {
     return R"({"popupSound": "Sounds/Popup.wav", "popupSoundID": 1,
       "upgradeButtonSound": "Sounds/Upgrade.wav", "upgradeButtonSoundID": 2,
-      "mineSounds": )" + mineSounds + R"(, "mineSoundID": 3,
+      "mineSounds": )" +
+           mineSounds + R"(, "mineSoundID": 3,
       "impactSound": "Sounds/Impact.wav", "impactSoundID": 4,
       "stepSound": "Sounds/Step.wav", "stepSoundID": 5,
       "eatSound": "Sounds/Eat.wav", "eatSoundID": 6,

@@ -5,8 +5,8 @@
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
-using Tunnelwick::Data::GamePaths;
 using testing_support::ScopedEnv;
+using Tunnelwick::Data::GamePaths;
 
 namespace {
 

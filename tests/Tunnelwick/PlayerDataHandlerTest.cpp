@@ -301,15 +301,16 @@ TEST_F(SavedValueTest, ANumberOfAnotherKindIsTakenForWhatItSaysWithinTheRange) {
       {"IsFirstPlayTutorialDone", StoredValue::Text("0"), 0, "read as 0"},
   };
   for (const Case& c : cases) {
-    const Key& key = *std::find_if(std::begin(kKeys), std::end(kKeys),
-                                   [&](const Key& k) { return std::string(k.name) == c.key; });
+    const Key& key =
+        *std::find_if(std::begin(kKeys), std::end(kKeys), [&](const Key& k) { return std::string(k.name) == c.key; });
     SCOPED_TRACE(std::string(c.key) + " " + std::to_string(static_cast<int>(c.stored.kind)));
     Store().SetStored(c.key, c.stored);
     log.Clear();
     EXPECT_EQ(key.read(), c.expected);
     if (c.warning) {
       EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
-      EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, c.warning)) << (log.lines().empty() ? "" : log.lines().back().text);
+      EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, c.warning))
+          << (log.lines().empty() ? "" : log.lines().back().text);
     } else {
       EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u);
     }

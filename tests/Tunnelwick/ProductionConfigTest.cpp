@@ -118,7 +118,8 @@ TEST(ProductionConfigTest, ATableUpToItsLimitLoadsAndOneEntryMoreIsRefused) {
     ADD_FAILURE() << "accepted";
   } catch (const engine::DataError& e) {
     EXPECT_EQ(e.field(), "productionDictionary");
-    EXPECT_NE(std::string(e.what()).find("holds 1001 elements; at most 1000 are allowed"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("holds 1001 elements; at most 1000 are allowed"), std::string::npos)
+        << e.what();
   }
 }
 

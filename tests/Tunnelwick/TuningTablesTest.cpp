@@ -86,9 +86,12 @@ class TuningTablesMutationTest : public testing_support::EngineFixture {
 
   // Numbers beyond a double, beyond a float, beyond 32 bits, negative, not numbers at all.
   static constexpr const char* kTokens[] = {
-      "1e400", "-1e400", "1.797e308", "-1.797e308", "3.5e38", "-1", "-250", "0", "-0", "0.5", "4e1", "1e-400",
-      "2147483648", "-2147483649", "99999999999999999999", "NaN", "Infinity", "-Infinity", "nan", "\"7\"", "\"\"",
-      "true", "null", "[]", "{}", "[1, 2]", "{\"Cost\": 1}"};
+      "1e400",  "-1e400",       "1.797e308",  "-1.797e308",  "3.5e38",
+      "-1",     "-250",         "0",          "-0",          "0.5",
+      "4e1",    "1e-400",       "2147483648", "-2147483649", "99999999999999999999",
+      "NaN",    "Infinity",     "-Infinity",  "nan",         "\"7\"",
+      "\"\"",   "true",         "null",       "[]",          "{}",
+      "[1, 2]", "{\"Cost\": 1}"};
 
   std::mt19937 rng{20240611};
 
@@ -143,19 +146,15 @@ class TuningTablesMutationTest : public testing_support::EngineFixture {
       case 2: {  // a key or an element deleted
         Json::json_pointer p = o.members[Pick(o.members.size())];
         Json& parent = document[p.parent_pointer()];
-        if (parent.is_object())
-          parent.erase(p.back());
-        else
-          parent.erase(static_cast<std::size_t>(std::stoul(p.back())));
+        if (parent.is_object()) parent.erase(p.back());
+        else parent.erase(static_cast<std::size_t>(std::stoul(p.back())));
         return document.dump(2);
       }
       case 3: {  // two elements swapped, or one repeated
         Json& array = document[o.arrays[Pick(o.arrays.size())]];
         std::size_t i = Pick(array.size()), j = Pick(array.size());
-        if (rng() % 2)
-          std::swap(array[i], array[j]);
-        else
-          array.insert(array.begin() + static_cast<std::ptrdiff_t>(i), Json(array[j]));
+        if (rng() % 2) std::swap(array[i], array[j]);
+        else array.insert(array.begin() + static_cast<std::ptrdiff_t>(i), Json(array[j]));
         return document.dump(2);
       }
       case 4:  // a limit set, inside or past the table
@@ -167,10 +166,8 @@ class TuningTablesMutationTest : public testing_support::EngineFixture {
         std::string text = o.text;
         std::size_t at = Pick(text.size());
         const std::string marks = "{}[],:\"-.0e ";
-        if (rng() % 3 == 0)
-          text.erase(at, 1);
-        else
-          text[at] = marks[Pick(marks.size())];
+        if (rng() % 3 == 0) text.erase(at, 1);
+        else text[at] = marks[Pick(marks.size())];
         return text;
       }
     }
@@ -180,8 +177,8 @@ class TuningTablesMutationTest : public testing_support::EngineFixture {
   static void ExpectUsable(const TuningTables& tables, const std::string& context) {
     for (int ants = 0; ants <= 300; ++ants)
       ASSERT_GE((*tables.productionConfig)[ants], 1) << context << ": " << ants << " ants";
-    for (const auto* branch : {&tables.antCountUpgrades, &tables.mealProductionUpgrades,
-                               &tables.goldMultiplierUpgrades, &tables.mealMultiplierUpgrades}) {
+    for (const auto* branch : {&tables.antCountUpgrades, &tables.mealProductionUpgrades, &tables.goldMultiplierUpgrades,
+                               &tables.mealMultiplierUpgrades}) {
       const UpgradeBranch& b = **branch;
       int rows = static_cast<int>(b.Upgrades.size());
       for (int level = 0; level < rows + 3; ++level) {

@@ -35,15 +35,12 @@ TEST_F(UpgradeBranchTest, TheIndexerReadsRowsAndExtendsTheLastOne) {
     std::optional<UpgradeData> expected;
   };
   const Case cases[] = {
-      {-1, 0, UpgradeData{0, 0.0f}},
-      {-1, 2, UpgradeData{25, 1.5f}},
-      {-1, 3, UpgradeData{45, 2.0f}},   // last row + one step
-      {-1, 5, UpgradeData{85, 3.0f}},   // last row + three steps
-      {2, 1, UpgradeData{10, 1.0f}},
-      {2, 2, std::nullopt},             // at the limit: no further level
-      {2, 3, UpgradeData{45, 2.0f}},    // past the table the limit is not consulted
-      {0, 0, std::nullopt},
-      {3, 2, UpgradeData{25, 1.5f}},    // a limit at the table's length changes nothing
+      {-1, 0, UpgradeData{0, 0.0f}},  {-1, 2, UpgradeData{25, 1.5f}},
+      {-1, 3, UpgradeData{45, 2.0f}},                                 // last row + one step
+      {-1, 5, UpgradeData{85, 3.0f}},                                 // last row + three steps
+      {2, 1, UpgradeData{10, 1.0f}},  {2, 2, std::nullopt},           // at the limit: no further level
+      {2, 3, UpgradeData{45, 2.0f}},                                  // past the table the limit is not consulted
+      {0, 0, std::nullopt},           {3, 2, UpgradeData{25, 1.5f}},  // a limit at the table's length changes nothing
       {7, 9, UpgradeData{165, 5.0f}},
   };
   for (const Case& c : cases) {
@@ -83,7 +80,8 @@ TEST_F(UpgradeBranchTest, LoadsAFile) {
   EXPECT_EQ(b.Upgrades[1], (UpgradeData{60, 1.5f}));
   EXPECT_EQ(b.DefaultUpgrade, (UpgradeData{300, 1.0f}));
   EXPECT_EQ(b.MaxLevel, 4);
-  std::ofstream(dir / "NoLimit.json") << R"({"Upgrades": [{"Cost": 0, "Value": 0}], "DefaultUpgrade": {"Cost": 1, "Value": 1}})";
+  std::ofstream(dir / "NoLimit.json")
+      << R"({"Upgrades": [{"Cost": 0, "Value": 0}], "DefaultUpgrade": {"Cost": 1, "Value": 1}})";
   EXPECT_EQ(UpgradeBranch::Load(dir / "NoLimit.json").MaxLevel, -1);
 }
 
@@ -93,7 +91,8 @@ TEST_F(UpgradeBranchTest, LimitsAtOrPastTheTableAndFreeLevelsLoad) {
     SCOPED_TRACE("MaxLevel " + std::to_string(maxLevel));
     std::ofstream(dir / "Branch.json", std::ios::trunc)
         << R"({"Upgrades": [{"Cost": 0, "Value": 0}, {"Cost": 0, "Value": 1}], "DefaultUpgrade": {"Cost": 0, "Value": 0},
-              "MaxLevel": )" << maxLevel << "}";
+              "MaxLevel": )"
+        << maxLevel << "}";
     UpgradeBranch b = UpgradeBranch::Load(dir / "Branch.json");
     EXPECT_EQ(b.MaxLevel, maxLevel);
     for (int level = 0; level < 5; ++level) EXPECT_TRUE(b[level].has_value()) << "level " << level;
@@ -185,7 +184,8 @@ TEST_F(UpgradeBranchTest, ATableUpToItsLimitLoadsAndOneRowMoreIsRefused) {
     ADD_FAILURE() << "accepted";
   } catch (const engine::DataError& e) {
     EXPECT_EQ(e.field(), "Upgrades");
-    EXPECT_NE(std::string(e.what()).find("holds 1001 elements; at most 1000 are allowed"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("holds 1001 elements; at most 1000 are allowed"), std::string::npos)
+        << e.what();
   }
 }
 

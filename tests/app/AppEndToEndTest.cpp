@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -11,7 +12,6 @@
 #include <fstream>
 #include <iterator>
 #include <set>
-#include <sys/stat.h>
 #include <thread>
 
 #include "AppProcess.h"
@@ -108,9 +108,8 @@ TEST_F(AppEndToEndTest, WithoutAHomeOrADataSettingTheRunIsRefusedOnOneLineNaming
     SCOPED_TRACE(c.name);
     fs::path start = dir.path() / c.name;
     fs::create_directories(start);
-    AppProcess::Env env{{"HOME", c.home},
-                        {"XDG_DATA_HOME", c.xdg},
-                        {Tunnelwick::Data::GamePaths::kDataVariable, std::nullopt}};
+    AppProcess::Env env{
+        {"HOME", c.home}, {"XDG_DATA_HOME", c.xdg}, {Tunnelwick::Data::GamePaths::kDataVariable, std::nullopt}};
     AppProcess app({"--headless", "--frames", "1"}, env, dir.path(), start);
     auto r = app.Wait();
     ASSERT_FALSE(r.timedOut);
@@ -156,8 +155,11 @@ TEST_F(AppEndToEndTest, AHeadlessRunOpensNoAudioDevice) {
 }
 
 TEST_F(AppEndToEndTest, ABadOptionPrintsTheUsageAndExitsWith2) {
-  for (std::vector<std::string> args : {std::vector<std::string>{"--bogus"}, {"--frames"}, {"--frames", "0"},
-                                        {"--headless", "--screenshot"}, {"--headless", "--size", "1080by2400"},
+  for (std::vector<std::string> args : {std::vector<std::string>{"--bogus"},
+                                        {"--frames"},
+                                        {"--frames", "0"},
+                                        {"--headless", "--screenshot"},
+                                        {"--headless", "--size", "1080by2400"},
                                         {"--headless", "--safe-area", "0,0,1080"}}) {
     SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
     auto r = Run(args);

@@ -85,9 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AppOptionsTest, TheUsageNamesEveryOption) {
   std::string usage = AppOptions::Usage();
-  for (const char* option :
-       {"--headless", "--frames N", "--screenshot FILE", "--data-dir DIR", "--touches FILE", "--size WxH",
-        "--safe-area X,Y,W,H", "--dev", "--help"})
+  for (const char* option : {"--headless", "--frames N", "--screenshot FILE", "--data-dir DIR", "--touches FILE",
+                             "--size WxH", "--safe-area X,Y,W,H", "--dev", "--help"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -32,8 +32,8 @@
 #include "Tunnelwick/Scripts/TuningData/UpgradeBranch.h"
 #include "app/GamePrefabs.h"
 #include "app/GameScene.h"
-#include "app/program/HeadlessGame.h"
 #include "app/SceneData.h"
+#include "app/program/HeadlessGame.h"
 #include "engine/assets/DataError.h"
 #include "engine/backends/sqlite/SqliteKeyValueStore.h"
 #include "support/TempDir.h"
@@ -57,9 +57,9 @@ const char* const kScene = "Scenes/Game.json";
 const char* const kTutorial = "Levels/Tutorial.json";
 const std::vector<std::string> kLevels = {"Levels/Tutorial.json", "Levels/Stage1.json", "Levels/Stage2.json",
                                           "Levels/Stage3.json"};
-const std::vector<std::string> kUpgrades = {"TuningData/AntCountUpgrades.json", "TuningData/MealProductionUpgrades.json",
-                                            "TuningData/GoldMultiplierUpgrades.json",
-                                            "TuningData/MealMultiplierUpgrades.json"};
+const std::vector<std::string> kUpgrades = {
+    "TuningData/AntCountUpgrades.json", "TuningData/MealProductionUpgrades.json",
+    "TuningData/GoldMultiplierUpgrades.json", "TuningData/MealMultiplierUpgrades.json"};
 
 // A copy of the shipped assets whose JSON files a case edits.
 class Assets {
@@ -71,11 +71,14 @@ class Assets {
     std::ifstream in(root() / file);
     return json::parse(in);
   }
-  void Write(const std::string& file, const json& doc) const { std::ofstream(root() / file, std::ios::trunc) << doc.dump(1); }
+  void Write(const std::string& file, const json& doc) const {
+    std::ofstream(root() / file, std::ios::trunc) << doc.dump(1);
+  }
 
   // Sets every node that `path` names; with `firstOnly`, the first one only. Returns the field of
   // the first, as the loader names it ("waves[0].foods[0].value"), or nothing when none exists.
-  std::optional<std::string> Set(const std::string& file, const std::string& path, const json& value, bool firstOnly) const {
+  std::optional<std::string> Set(const std::string& file, const std::string& path, const json& value,
+                                 bool firstOnly) const {
     json doc = Read(file);
     std::optional<std::string> first;
     std::vector<std::string> parts;
@@ -85,7 +88,8 @@ class Assets {
       parts.push_back(path.substr(at, end - at));
       at = end + 1;
     }
-    std::function<void(json&, std::size_t, const std::string&)> walk = [&](json& node, std::size_t i, const std::string& field) {
+    std::function<void(json&, std::size_t, const std::string&)> walk = [&](json& node, std::size_t i,
+                                                                           const std::string& field) {
       if (firstOnly && first) return;
       if (i == parts.size()) {
         node = value;
@@ -201,9 +205,15 @@ std::vector<Limit> Limits() {
       {"UpgradeStepCost", kUpgrades, "/DefaultUpgrade/Cost", UpgradeBranch::kMaxCost, UpgradeBranch::kMaxCost + 1.0},
       {"UpgradeStepValue", kUpgrades, "/DefaultUpgrade/Value", UpgradeBranch::kMaxValue, UpgradeBranch::kMaxValue + 1},
       {"MaxLevel", kUpgrades, "/MaxLevel", kMaxInt, std::nullopt},
-      {"ProductionThreshold", {"TuningData/ProductionConfig.json"}, "/productionDictionary/10/antCount",
-       ProductionConfig::kMaxAntCount, ProductionConfig::kMaxAntCount + 1.0},
-      {"ProductionMeals", {"TuningData/ProductionConfig.json"}, "/productionDictionary/*/meals", ProductionConfig::kMaxMeals,
+      {"ProductionThreshold",
+       {"TuningData/ProductionConfig.json"},
+       "/productionDictionary/10/antCount",
+       ProductionConfig::kMaxAntCount,
+       ProductionConfig::kMaxAntCount + 1.0},
+      {"ProductionMeals",
+       {"TuningData/ProductionConfig.json"},
+       "/productionDictionary/*/meals",
+       ProductionConfig::kMaxMeals,
        ProductionConfig::kMaxMeals + 1.0},
   };
   // The three colonies share their fields.
@@ -213,7 +223,7 @@ std::vector<Limit> Limits() {
       out.push_back({c + "_" + field, scene, p + field, largest, beyond, c == "player" ? 1 : 3});
     };
     add("antLimit", L::kVisibleAnts, L::kVisibleAnts + 1);
-    out.back().with = {c == "player" ? Edit{scene, "/player/initialAntCount", L::kAnts}
+    out.back().with = {c == "player"  ? Edit{scene, "/player/initialAntCount", L::kAnts}
                        : c == "enemy" ? Edit{kLevels, "/waves/*/enemies/*/ants", L::kAnts}
                                       : Edit{kLevels, "/boss/ants", L::kAnts}};
     add("powerIndicateLimit", L::kAnts, L::kAnts + 1);
@@ -267,7 +277,8 @@ class DataLimitsPlay : public testing_support::GameSceneFixture {
  protected:
   void Load(const fs::path& root) {
     auto scene = std::make_shared<Tunnelwick::App::GameScene>(root);
-    engine::SceneManager::LoadScene(engine::SceneManager::AddScene("Game", [scene](engine::Scene& s) { scene->Build(s); }));
+    engine::SceneManager::LoadScene(
+        engine::SceneManager::AddScene("Game", [scene](engine::Scene& s) { scene->Build(s); }));
     Frame();
     services.publisher->ReportReady();
     Frame();
@@ -318,7 +329,8 @@ TEST_P(LargestAccepted, PlaysNineHundredFrames) {
   const Limit& limit = GetParam();
   Assets assets;
   bool any = false;
-  for (const std::string& file : limit.files) any |= assets.Set(file, limit.path, Number(limit.largest), false).has_value();
+  for (const std::string& file : limit.files)
+    any |= assets.Set(file, limit.path, Number(limit.largest), false).has_value();
   ASSERT_TRUE(any) << limit.path << " names nothing";
   for (const Edit& edit : limit.with)
     for (const std::string& file : edit.files) assets.Set(file, edit.path, Number(edit.value), false);
@@ -366,28 +378,49 @@ struct ListLimit {
 
 std::vector<ListLimit> ListLimits() {
   // Spread over the first wave of the tutorial, which runs from 0 down to -22.
-  auto at = [](std::size_t i) { return json::array({-4.0 + 0.008 * static_cast<double>(i), -1.0 - 0.02 * static_cast<double>(i % 1000)}); };
-  json wave = {{"name", "More"}, {"startY", 0}, {"endY", -22}, {"foods", json::array({{{"at", {0, -3}}, {"value", 2}}})}};
+  auto at = [](std::size_t i) {
+    return json::array({-4.0 + 0.008 * static_cast<double>(i), -1.0 - 0.02 * static_cast<double>(i % 1000)});
+  };
+  json wave = {
+      {"name", "More"}, {"startY", 0}, {"endY", -22}, {"foods", json::array({{{"at", {0, -3}}, {"value", 2}}})}};
   return {
       {"Sprites", kScene, "/sprites", L::kSprites,
        [](std::size_t i) {
-         return json{{"name", "Extra" + std::to_string(i)}, {"texture", "Sprites/Elements/Food.png"}, {"size", {128, 128}},
+         return json{{"name", "Extra" + std::to_string(i)},
+                     {"texture", "Sprites/Elements/Food.png"},
+                     {"size", {128, 128}},
                      {"pixelsPerUnit", 200}};
        },
        "sprites"},
-      {"Stages", kScene, "/levels/stages", L::kStages, [](std::size_t i) { return kLevels[1 + i % 3]; }, "levels.stages"},
-      {"MineSounds", kScene, "/sounds/mineSounds", ConfigManager::kMaxMineSounds, [](std::size_t) { return "Sounds/Mine1.wav"; },
-       "sounds.mineSounds"},
+      {"Stages", kScene, "/levels/stages", L::kStages, [](std::size_t i) { return kLevels[1 + i % 3]; },
+       "levels.stages"},
+      {"MineSounds", kScene, "/sounds/mineSounds", ConfigManager::kMaxMineSounds,
+       [](std::size_t) { return "Sounds/Mine1.wav"; }, "sounds.mineSounds"},
       {"Waves", kTutorial, "/waves", L::kWaves, [wave](std::size_t) { return wave; }, "waves"},
-      {"Foods", kTutorial, "/waves/0/foods", L::kElements, [at](std::size_t i) { return json{{"at", at(i)}, {"value", 2}}; },
+      {"Foods", kTutorial, "/waves/0/foods", L::kElements,
+       [at](std::size_t i) {
+         return json{{"at", at(i)}, {"value", 2}};
+       },
        "waves[0].foods"},
-      {"Gates", kTutorial, "/waves/0/gates", L::kElements, [at](std::size_t i) { return json{{"at", at(i)}, {"multiplier", 2}}; },
+      {"Gates", kTutorial, "/waves/0/gates", L::kElements,
+       [at](std::size_t i) {
+         return json{{"at", at(i)}, {"multiplier", 2}};
+       },
        "waves[0].gates"},
       {"Rocks", kTutorial, "/waves/0/rocks", L::kElements,
-       [at](std::size_t i) { return json{{"at", at(i)}, {"power", 2}, {"gold", 5}}; }, "waves[0].rocks"},
-      {"Obstacles", kTutorial, "/waves/0/obstacles", L::kElements, [at](std::size_t i) { return json{{"at", at(i)}, {"power", 1}}; },
+       [at](std::size_t i) {
+         return json{{"at", at(i)}, {"power", 2}, {"gold", 5}};
+       },
+       "waves[0].rocks"},
+      {"Obstacles", kTutorial, "/waves/0/obstacles", L::kElements,
+       [at](std::size_t i) {
+         return json{{"at", at(i)}, {"power", 1}};
+       },
        "waves[0].obstacles"},
-      {"Enemies", kTutorial, "/waves/0/enemies", L::kEnemies, [at](std::size_t i) { return json{{"at", at(i)}, {"ants", 3}}; },
+      {"Enemies", kTutorial, "/waves/0/enemies", L::kEnemies,
+       [at](std::size_t i) {
+         return json{{"at", at(i)}, {"ants", 3}};
+       },
        "waves[0].enemies"},
   };
 }
@@ -422,7 +455,8 @@ TEST_P(ListAtItsLimit, AndOneElementMoreIsRefusedNamingTheFileAndTheField) {
   } catch (const DataError& e) {
     EXPECT_EQ(e.file(), assets.root() / GetParam().file);
     EXPECT_EQ(e.field(), GetParam().field);
-    EXPECT_NE(std::string(e.what()).find("at most " + std::to_string(GetParam().limit) + " are allowed"), std::string::npos)
+    EXPECT_NE(std::string(e.what()).find("at most " + std::to_string(GetParam().limit) + " are allowed"),
+              std::string::npos)
         << e.what();
   }
 }
@@ -436,8 +470,8 @@ TEST(DataLimitsTest, AMillionFoodsInAWaveAreRefused) {
   std::string foods;
   for (int i = 0; i < 1000000; ++i) foods += i ? R"(,{"at":[0,-3],"value":2})" : R"({"at":[0,-3],"value":2})";
   std::ofstream(assets.root() / kTutorial, std::ios::trunc)
-      << R"({"name": "Many", "boss": {"ants": 6}, "waves": [{"name": "Feast", "startY": 0, "endY": -22, "foods": [)" << foods
-      << "]}]}";
+      << R"({"name": "Many", "boss": {"ants": 6}, "waves": [{"name": "Feast", "startY": 0, "endY": -22, "foods": [)"
+      << foods << "]}]}";
   try {
     Tunnelwick::App::GameScene scene(assets.root());
     ADD_FAILURE() << "loaded";
@@ -476,8 +510,7 @@ TEST_P(LargestSaved, PlaysNineHundredFrames) {
   if (saved.stage) Start(1, true);
   if (saved.key == std::string(PlayerDataHandler::kDifficulty))
     store.SetFloat(saved.key, static_cast<float>(saved.value));
-  else
-    store.SetInt(saved.key, static_cast<int>(saved.value));
+  else store.SetInt(saved.key, static_cast<int>(saved.value));
   LoadGame();
   Play(kFrames, saved.stage ? 3 : 1);
 }

@@ -9,9 +9,9 @@
 #include "app/GameScene.h"
 #include "app/program/GameSystems.h"
 #include "app/program/HeadlessGame.h"
+#include "engine/backends/null/RecordingRenderDevice.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
-#include "engine/backends/null/RecordingRenderDevice.h"
 #include "engine/scene/RectTransform.h"
 #include "support/EngineFixture.h"
 #include "support/HeadlessServices.h"
@@ -31,7 +31,8 @@ class GameSceneFixture : public EngineFixture {
   // the waiting screen.
   void LoadGame(bool ready = true) {
     auto scene = std::make_shared<Tunnelwick::App::GameScene>(Tunnelwick::Data::GamePaths::AssetRoot());
-    engine::SceneManager::LoadScene(engine::SceneManager::AddScene("Game", [scene](engine::Scene& s) { scene->Build(s); }));
+    engine::SceneManager::LoadScene(
+        engine::SceneManager::AddScene("Game", [scene](engine::Scene& s) { scene->Build(s); }));
     Frame();
     if (ready) {
       services.publisher->ReportReady();
@@ -39,7 +40,9 @@ class GameSceneFixture : public EngineFixture {
     }
   }
 
-  static engine::Vector2 ScreenOf(engine::Transform* element) { return Tunnelwick::App::HeadlessGame::ScreenOf(element); }
+  static engine::Vector2 ScreenOf(engine::Transform* element) {
+    return Tunnelwick::App::HeadlessGame::ScreenOf(element);
+  }
 
   // Down in one frame, up at the same place in the next: a click through the event system.
   void Tap(engine::Vector2 pixel, int finger = 0) {

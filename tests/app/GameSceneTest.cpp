@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 
+#include "GameSceneFixture.h"
 #include "Quillmere/QMJoystick/Scripts/Controllers/Joystick.h"
 #include "Quillmere/QMJoystick/Scripts/Managers/JoystickManager.h"
 #include "Quillmere/QMScreenManager/Scripts/ScreenManager.h"
@@ -15,8 +16,8 @@
 #include "Tunnelwick/Scripts/Elements/Food.h"
 #include "Tunnelwick/Scripts/Elements/Multiply.h"
 #include "Tunnelwick/Scripts/Elements/Rock.h"
-#include "Tunnelwick/Scripts/Managers/GameManager.h"
 #include "Tunnelwick/Scripts/Managers/CameraManager.h"
+#include "Tunnelwick/Scripts/Managers/GameManager.h"
 #include "Tunnelwick/Scripts/Managers/UIManager.h"
 #include "app/GameScene.h"
 #include "engine/assets/DataError.h"
@@ -25,7 +26,6 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-#include "GameSceneFixture.h"
 #include "support/TempDir.h"
 
 using Tunnelwick::App::GameScene;
@@ -135,7 +135,8 @@ TEST_F(GameSceneRunTest, AntsHaveALayerThatIgnoresItselfAndStillTouchFoodGatesAn
   ASSERT_GE(colony->Ants().Count(), 1u);
   const int antLayer = Physics2D::NameToLayer("Ant");
   ASSERT_GE(antLayer, 0);
-  for (std::size_t i = 0; i < colony->Ants().Count(); ++i) EXPECT_EQ(colony->Ants()[i]->gameObject()->layer(), antLayer);
+  for (std::size_t i = 0; i < colony->Ants().Count(); ++i)
+    EXPECT_EQ(colony->Ants()[i]->gameObject()->layer(), antLayer);
   EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(antLayer, antLayer));
 
   auto* food = engine::FindObjectOfType<Elements::Food>();

@@ -8,12 +8,12 @@
 #include <sstream>
 #include <string>
 
+#include "GameSceneFixture.h"
 #include "Tunnelwick/Scripts/ColonySystem/PlayerColony.h"
 #include "Tunnelwick/Scripts/Data/GamePaths.h"
 #include "Tunnelwick/Scripts/Managers/GameManager.h"
 #include "Tunnelwick/Scripts/Managers/UIManager.h"
 #include "app/GameScene.h"
-#include "GameSceneFixture.h"
 #include "engine/assets/DataError.h"
 #include "engine/display/Display.h"
 #include "engine/scene/GameObject.h"
@@ -135,22 +135,22 @@ TEST_P(HudLayoutFileTest, StopsStartUpNamingTheFileAndTheField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, HudLayoutFileTest,
-    testing::Values(
-        BrokenCase{"NoFontSize", "\"size\": [400, 40], \"font\": 34}", "\"size\": [400, 40], \"font\": 0}",
-                   "layout.game.foodText.font"},
-        BrokenCase{"AnchorOffTheParent", "\"gold\": {\"anchor\": [1, 1]", "\"gold\": {\"anchor\": [1.5, 1]",
-                   "layout.main.gold.anchor[0]"},
-        BrokenCase{"PivotOfOneNumber", "\"size\": [560, 96], \"pivot\": [0.5, 0]",
-                   "\"size\": [560, 96], \"pivot\": [0.5]", "layout.game.food.pivot"},
-        BrokenCase{"NegativeSize", "\"marker\": {\"size\": [28, 52]}", "\"marker\": {\"size\": [28, -52]}",
-                   "layout.game.marker.size[1]"},
-        BrokenCase{"PositionFarOff", "\"position\": [0, -100], \"size\": [800, 120], \"font\": 84}",
-                   "\"position\": [0, -1e9], \"size\": [800, 120], \"font\": 84}", "layout.shop.title.position[1]"},
-        BrokenCase{"EntriesClimbing", "\"entryStep\": 230", "\"entryStep\": -230", "layout.shop.entryStep"},
-        BrokenCase{"ColourBeyondOne", "\"color\": [0.05, 0.33, 0.05]", "\"color\": [0.05, 3.3, 0.05]",
-                   "layout.shop.entryBonus.color[1]"},
-        BrokenCase{"StickColourBeyondOne", "\"color\": [1, 1, 1, 0.5]", "\"color\": [1, 1, 1, 5]",
-                   "joystick.color[3]"}),
+    testing::Values(BrokenCase{"NoFontSize", "\"size\": [400, 40], \"font\": 34}", "\"size\": [400, 40], \"font\": 0}",
+                               "layout.game.foodText.font"},
+                    BrokenCase{"AnchorOffTheParent", "\"gold\": {\"anchor\": [1, 1]", "\"gold\": {\"anchor\": [1.5, 1]",
+                               "layout.main.gold.anchor[0]"},
+                    BrokenCase{"PivotOfOneNumber", "\"size\": [560, 96], \"pivot\": [0.5, 0]",
+                               "\"size\": [560, 96], \"pivot\": [0.5]", "layout.game.food.pivot"},
+                    BrokenCase{"NegativeSize", "\"marker\": {\"size\": [28, 52]}", "\"marker\": {\"size\": [28, -52]}",
+                               "layout.game.marker.size[1]"},
+                    BrokenCase{"PositionFarOff", "\"position\": [0, -100], \"size\": [800, 120], \"font\": 84}",
+                               "\"position\": [0, -1e9], \"size\": [800, 120], \"font\": 84}",
+                               "layout.shop.title.position[1]"},
+                    BrokenCase{"EntriesClimbing", "\"entryStep\": 230", "\"entryStep\": -230", "layout.shop.entryStep"},
+                    BrokenCase{"ColourBeyondOne", "\"color\": [0.05, 0.33, 0.05]", "\"color\": [0.05, 3.3, 0.05]",
+                               "layout.shop.entryBonus.color[1]"},
+                    BrokenCase{"StickColourBeyondOne", "\"color\": [1, 1, 1, 0.5]", "\"color\": [1, 1, 1, 5]",
+                               "joystick.color[3]"}),
     [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

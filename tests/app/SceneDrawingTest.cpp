@@ -43,7 +43,8 @@ class SceneDrawingTest : public testing::Test {
     std::filesystem::path file = shots / (literal ? "literal.png" : "usual.png");
     {
       Tunnelwick::App::HeadlessGame game(std::make_unique<engine::SdlRenderDevice>(
-          _window, Tunnelwick::Data::GamePaths::AssetRoot(), engine::SdlRenderDevice::Options{.software = true, .literal = literal}));
+          _window, Tunnelwick::Data::GamePaths::AssetRoot(),
+          engine::SdlRenderDevice::Options{.software = true, .literal = literal}));
       game.Tick(30);
       EXPECT_TRUE(game.engine().Find<engine::Renderer>()->device().SaveScreenshot(file));
     }
@@ -52,7 +53,8 @@ class SceneDrawingTest : public testing::Test {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     for (int y = 0; y < rgba->h; ++y) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch);
+      const auto* row =
+          reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch);
       pixels.insert(pixels.end(), row, row + rgba->w);
     }
     SDL_FreeSurface(rgba);

@@ -37,7 +37,9 @@ std::vector<Uint32> Column(const SDL_Surface& s, int x) {
   return column;
 }
 
-Uint8 Alpha(const SDL_Surface& s, int x, int y) { return reinterpret_cast<const Uint8*>(&Row(s, y)[static_cast<std::size_t>(x)])[3]; }
+Uint8 Alpha(const SDL_Surface& s, int x, int y) {
+  return reinterpret_cast<const Uint8*>(&Row(s, y)[static_cast<std::size_t>(x)])[3];
+}
 
 // Pictures that fill the screen or its width; every other sprite is drawn over the game.
 const std::set<std::string> kFullBleed = {"Background/Soil.png", "Background/SoilTop.png", "UI/Splash.png",
@@ -75,7 +77,8 @@ TEST(SpriteAssetsTest, JoystickPartsAreRoundWithTransparentCorners) {
     Surface s = LoadRgba(Sprites() / name);
     ASSERT_TRUE(s) << IMG_GetError();
     EXPECT_EQ(s->w, s->h);
-    for (auto [x, y] : {std::pair{0, 0}, {s->w - 1, 0}, {0, s->h - 1}, {s->w - 1, s->h - 1}}) EXPECT_EQ(Alpha(*s, x, y), 0);
+    for (auto [x, y] : {std::pair{0, 0}, {s->w - 1, 0}, {0, s->h - 1}, {s->w - 1, s->h - 1}})
+      EXPECT_EQ(Alpha(*s, x, y), 0);
     EXPECT_GT(Alpha(*s, s->w / 2, s->h / 2), 0);
   }
 }
@@ -84,12 +87,14 @@ TEST(SpriteAssetsTest, SpritesDrawnOverTheGameHaveTransparentCornersAndAVisibleM
   int count = 0;
   for (const auto& entry : fs::recursive_directory_iterator(Sprites())) {
     std::string relative = fs::relative(entry.path(), Sprites()).generic_string();
-    if (entry.path().extension() != ".png" || relative.starts_with("Source/") || kFullBleed.contains(relative)) continue;
+    if (entry.path().extension() != ".png" || relative.starts_with("Source/") || kFullBleed.contains(relative))
+      continue;
     ++count;
     SCOPED_TRACE(relative);
     Surface s = LoadRgba(entry.path());
     ASSERT_TRUE(s) << IMG_GetError();
-    for (auto [x, y] : {std::pair{0, 0}, {s->w - 1, 0}, {0, s->h - 1}, {s->w - 1, s->h - 1}}) EXPECT_EQ(Alpha(*s, x, y), 0);
+    for (auto [x, y] : {std::pair{0, 0}, {s->w - 1, 0}, {0, s->h - 1}, {s->w - 1, s->h - 1}})
+      EXPECT_EQ(Alpha(*s, x, y), 0);
     EXPECT_GT(Alpha(*s, s->w / 2, s->h / 2), 0);
   }
   EXPECT_GE(count, 30);
@@ -125,13 +130,13 @@ TEST_P(StretchableSpriteTest, IsUniformBetweenItsBorders) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sprites, StretchableSpriteTest,
-                         testing::Values(Stretchable{"UI/Button.png", 40, 40}, Stretchable{"UI/ButtonBlue.png", 40, 40},
-                                         Stretchable{"UI/ButtonGrey.png", 40, 40}, Stretchable{"UI/ShopEntry.png", 40, 40},
-                                         Stretchable{"UI/Panel.png", 48, 48}, Stretchable{"UI/BarBackground.png", 0, 32},
-                                         Stretchable{"UI/BarFill.png", 0, 32}, Stretchable{"UI/FoodBar.png", 24, 0},
-                                         Stretchable{"UI/FoodBarFill.png", 24, 0},
-                                         Stretchable{"UI/CountdownFill.png", 24, 0}),
-                         [](const testing::TestParamInfo<Stretchable>& info) { return fs::path(info.param.name).stem().string(); });
+INSTANTIATE_TEST_SUITE_P(
+    Sprites, StretchableSpriteTest,
+    testing::Values(Stretchable{"UI/Button.png", 40, 40}, Stretchable{"UI/ButtonBlue.png", 40, 40},
+                    Stretchable{"UI/ButtonGrey.png", 40, 40}, Stretchable{"UI/ShopEntry.png", 40, 40},
+                    Stretchable{"UI/Panel.png", 48, 48}, Stretchable{"UI/BarBackground.png", 0, 32},
+                    Stretchable{"UI/BarFill.png", 0, 32}, Stretchable{"UI/FoodBar.png", 24, 0},
+                    Stretchable{"UI/FoodBarFill.png", 24, 0}, Stretchable{"UI/CountdownFill.png", 24, 0}),
+    [](const testing::TestParamInfo<Stretchable>& info) { return fs::path(info.param.name).stem().string(); });
 
 }  // namespace

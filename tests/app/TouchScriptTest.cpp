@@ -22,13 +22,13 @@ struct BadCase {
 };
 
 TEST(TouchScriptTest, AMalformedLineIsNamedAndNothingLoads) {
-  for (BadCase c : {BadCase{"UnknownEvent", "1 press 0 10 10\n", "line 1:"},
-                    BadCase{"MissingY", "# header\n\n2 down 0 10\n", "line 3:"},
-                    BadCase{"FrameZero", "0 down 0 10 10\n", "line 1:"},
-                    BadCase{"NegativeFinger", "1 down -1 10 10\n", "line 1:"},
-                    BadCase{"TrailingField", "1 down 0 10 10 extra\n", "line 1:"},
-                    BadCase{"NotANumber", "1x down 0 10 10\n", "line 1:"},
-                    BadCase{"FramesGoBack", "5 down 0 1 1\n4 up 0 1 1\n", "line 2: frame 4 comes after frame 5"}}) {
+  for (BadCase c :
+       {BadCase{"UnknownEvent", "1 press 0 10 10\n", "line 1:"},
+        BadCase{"MissingY", "# header\n\n2 down 0 10\n", "line 3:"},
+        BadCase{"FrameZero", "0 down 0 10 10\n", "line 1:"}, BadCase{"NegativeFinger", "1 down -1 10 10\n", "line 1:"},
+        BadCase{"TrailingField", "1 down 0 10 10 extra\n", "line 1:"},
+        BadCase{"NotANumber", "1x down 0 10 10\n", "line 1:"},
+        BadCase{"FramesGoBack", "5 down 0 1 1\n4 up 0 1 1\n", "line 2: frame 4 comes after frame 5"}}) {
     SCOPED_TRACE(c.name);
     std::string error;
     EXPECT_FALSE(TouchScript::Parse(c.text, error));
@@ -72,7 +72,8 @@ class TouchScriptFeedTest : public testing_support::EngineFixture {
 
 TEST_F(TouchScriptFeedTest, EachEventGoesInBeforeItsFrame) {
   std::string error;
-  auto script = TouchScript::Parse("# tap, then a drag\n2 down 0 100 200\n2 down 1 5 5\n4 move 0 150 250\n5 up 0 150 250\n", error);
+  auto script = TouchScript::Parse(
+      "# tap, then a drag\n2 down 0 100 200\n2 down 1 5 5\n4 move 0 150 250\n5 up 0 150 250\n", error);
   ASSERT_TRUE(script) << error;
   ASSERT_EQ(script->events().size(), 4u);
   std::vector<int> counts;

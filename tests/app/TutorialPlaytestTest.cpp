@@ -16,8 +16,8 @@
 #include "Tunnelwick/Scripts/UI/EndGameController.h"
 #include "Tunnelwick/Scripts/UI/SettingsController.h"
 #include "Tunnelwick/Scripts/UI/UpgradeButton.h"
-#include "engine/core/Random.h"
 #include "engine/backends/null/RecordingRenderDevice.h"
+#include "engine/core/Random.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <stdexcept>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,7 +23,8 @@ namespace {
 
 std::string Reading(const AsyncOperation& op) {
   char text[48];
-  std::snprintf(text, sizeof text, "progress %.2g, %s", static_cast<double>(op.progress()), op.isDone() ? "done" : "not done");
+  std::snprintf(text, sizeof text, "progress %.2g, %s", static_cast<double>(op.progress()),
+                op.isDone() ? "done" : "not done");
   return text;
 }
 
@@ -52,15 +53,17 @@ TEST_F(AsyncSceneLoadTest, CompletionDestroysTheOldSceneThenWakesAndAnnouncesThe
   keeper->onUpdate = [&](Probe&) {
     if (!op) op = SceneManager::LoadSceneAsync(newScene);
   };
-  SceneManager::sceneLoaded().Subscribe([&](Scene& s, LoadSceneMode) { journal.push_back("sceneLoaded " + s.name() + ": " + Reading(*op)); });
+  SceneManager::sceneLoaded().Subscribe(
+      [&](Scene& s, LoadSceneMode) { journal.push_back("sceneLoaded " + s.name() + ": " + Reading(*op)); });
   Frame();
   ASSERT_NE(op, nullptr);
   op->completed().Subscribe([&](AsyncOperation& done) { journal.push_back("completed: " + Reading(done)); });
   journal.clear();
 
   Frame();
-  EXPECT_EQ(journal, (Journal{"old.Update", "keeper.Update", "old.LateUpdate", "keeper.LateUpdate", "old.OnDisable", "old.OnDestroy",
-                              "new.Awake", "new.OnEnable", "sceneLoaded new: progress 0.9, not done", "completed: progress 1, done"}));
+  EXPECT_EQ(journal, (Journal{"old.Update", "keeper.Update", "old.LateUpdate", "keeper.LateUpdate", "old.OnDisable",
+                              "old.OnDestroy", "new.Awake", "new.OnEnable", "sceneLoaded new: progress 0.9, not done",
+                              "completed: progress 1, done"}));
   EXPECT_EQ(SceneManager::GetActiveScene().name(), "new");
   journal.clear();
   Frame();
@@ -82,7 +85,9 @@ TEST_P(AsyncSceneLoadTimelineTest, ZeroWhenAskedNinetyPercentAtThatFramesEndBuil
   Time::SetTimeScale(GetParam().timeScale);
   const unsigned long long first = Time::frameCount() + 1;
   Journal seen;
-  auto note = [&](const std::string& what) { seen.push_back("frame " + std::to_string(Time::frameCount() - first) + ": " + what); };
+  auto note = [&](const std::string& what) {
+    seen.push_back("frame " + std::to_string(Time::frameCount() - first) + ": " + what);
+  };
   auto watch = [&]() -> Routine {
     op = SceneManager::LoadSceneAsync(newScene);
     for (;;) {
@@ -97,12 +102,13 @@ TEST_P(AsyncSceneLoadTimelineTest, ZeroWhenAskedNinetyPercentAtThatFramesEndBuil
   SceneManager::sceneLoaded().Subscribe([&](Scene& s, LoadSceneMode) { note("sceneLoaded " + s.name()); });
 
   Frames(4);
-  EXPECT_EQ(seen, (Journal{"frame 0: progress 0, not done", "frame 1: progress 0.9, not done", "frame 1: sceneLoaded new",
-                           "frame 2: progress 1, done"}));
+  EXPECT_EQ(seen, (Journal{"frame 0: progress 0, not done", "frame 1: progress 0.9, not done",
+                           "frame 1: sceneLoaded new", "frame 2: progress 1, done"}));
   EXPECT_EQ(SceneManager::GetActiveScene().name(), "new");
 }
 
-INSTANTIATE_TEST_SUITE_P(TimeScale, AsyncSceneLoadTimelineTest, testing::Values(TimelineCase{"Running", 1.0f}, TimelineCase{"Paused", 0.0f}),
+INSTANTIATE_TEST_SUITE_P(TimeScale, AsyncSceneLoadTimelineTest,
+                         testing::Values(TimelineCase{"Running", 1.0f}, TimelineCase{"Paused", 0.0f}),
                          [](const testing::TestParamInfo<TimelineCase>& info) { return std::string(info.param.name); });
 
 // A builder that throws: the error is logged, the operation still ends, so whoever waits goes on,

@@ -2,8 +2,8 @@
 
 #include <climits>
 #include <memory>
-#include <type_traits>
 #include <set>
+#include <type_traits>
 #include <unordered_set>
 
 #include "engine/core/Event.h"

@@ -147,8 +147,7 @@ TEST_P(DestroyTiming, NoCallsAfterMarkAndDeadAfterSweep) {
     EXPECT_EQ(steps, (std::vector<std::string>{"Update", "OnDisable", "OnDestroy"}));
   else if (GetParam() == DestroyWhere::Routine)
     EXPECT_EQ(steps, (std::vector<std::string>{"Update", "OnDisable", "OnDestroy"}));
-  else
-    EXPECT_EQ(steps, (std::vector<std::string>{"OnDisable", "OnDestroy"}));
+  else EXPECT_EQ(steps, (std::vector<std::string>{"OnDisable", "OnDestroy"}));
   killer->onUpdate = nullptr;
   Frames(2);
   EXPECT_EQ(Steps("victim").size(), steps.size());
@@ -169,7 +168,9 @@ void PrintTo(DestroyWhere where, std::ostream* os) { *os << NameOf(where); }
 INSTANTIATE_TEST_SUITE_P(Engine, DestroyTiming,
                          ::testing::Values(DestroyWhere::OtherUpdate, DestroyWhere::OwnUpdate, DestroyWhere::Routine,
                                            DestroyWhere::EventRaise, DestroyWhere::Twice),
-                         [](const ::testing::TestParamInfo<DestroyWhere>& info) { return std::string(NameOf(info.param)); });
+                         [](const ::testing::TestParamInfo<DestroyWhere>& info) {
+                           return std::string(NameOf(info.param));
+                         });
 
 TEST_F(LifecycleTest, DestroyingAParentTakesItsChildren) {
   auto* parent = MakeProbe(journal, "parent");
@@ -332,19 +333,22 @@ Journal Then(std::initializer_list<const char*> more) {
   return j;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Engine, JoinTheDestroyTest,
-    testing::Values(JoinCase{"ReparentedInTheSweep", JoinCase::Reparented, JoinCase::Sweep,
-                             {"p.Update", "p.LateUpdate", "a.OnDisable", "a.OnDestroy", "b.OnDisable", "b.OnDestroy", "p.OnDisable",
-                              "p.OnDestroy"}},
-                    JoinCase{"ReparentedInAnUnload", JoinCase::Reparented, JoinCase::Unload, Then({"p.OnDisable", "p.OnDestroy"})},
-                    JoinCase{"CreatedInTheSweep", JoinCase::Created, JoinCase::Sweep,
-                             Then({"p.Awake", "p.OnEnable", "p.OnDisable", "p.OnDestroy"})},
-                    JoinCase{"CreatedInAnUnload", JoinCase::Created, JoinCase::Unload,
-                             Then({"p.Awake", "p.OnEnable", "p.OnDisable", "p.OnDestroy"})},
-                    // Placed under its destroyed parent before its creation step: it never wakes.
-                    JoinCase{"InstantiatedInTheSweep", JoinCase::Instantiated, JoinCase::Sweep, kBefore}),
-    [](const testing::TestParamInfo<JoinCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Engine, JoinTheDestroyTest,
+                         testing::Values(JoinCase{"ReparentedInTheSweep",
+                                                  JoinCase::Reparented,
+                                                  JoinCase::Sweep,
+                                                  {"p.Update", "p.LateUpdate", "a.OnDisable", "a.OnDestroy",
+                                                   "b.OnDisable", "b.OnDestroy", "p.OnDisable", "p.OnDestroy"}},
+                                         JoinCase{"ReparentedInAnUnload", JoinCase::Reparented, JoinCase::Unload,
+                                                  Then({"p.OnDisable", "p.OnDestroy"})},
+                                         JoinCase{"CreatedInTheSweep", JoinCase::Created, JoinCase::Sweep,
+                                                  Then({"p.Awake", "p.OnEnable", "p.OnDisable", "p.OnDestroy"})},
+                                         JoinCase{"CreatedInAnUnload", JoinCase::Created, JoinCase::Unload,
+                                                  Then({"p.Awake", "p.OnEnable", "p.OnDisable", "p.OnDestroy"})},
+                                         // Placed under its destroyed parent before its creation step: it never wakes.
+                                         JoinCase{"InstantiatedInTheSweep", JoinCase::Instantiated, JoinCase::Sweep,
+                                                  kBefore}),
+                         [](const testing::TestParamInfo<JoinCase>& info) { return std::string(info.param.name); });
 
 // A child taken out from under a destroyed parent stays destroyed: it goes in the sweep with its
 // steps rather than being kept, marked and never called again.

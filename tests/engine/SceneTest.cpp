@@ -275,7 +275,9 @@ INSTANTIATE_TEST_SUITE_P(Where, NestedLoadTest,
                          testing::Values(NestedLoadCase{"FromAwake", NestedLoadCase::FromAwake},
                                          NestedLoadCase{"FromActivation", NestedLoadCase::FromActivation},
                                          NestedLoadCase{"FromSceneLoaded", NestedLoadCase::FromSceneLoaded}),
-                         [](const testing::TestParamInfo<NestedLoadCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<NestedLoadCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(SceneTest, SceneLoadedIsRaisedForAdditiveAndAsynchronousLoadsWithTheirMode) {
   int extra = SceneManager::AddScene("extra", [](Scene&) {});
@@ -290,7 +292,8 @@ TEST_F(SceneTest, SceneLoadedIsRaisedForAdditiveAndAsynchronousLoadsWithTheirMod
   ASSERT_TRUE(op->isDone());
   EXPECT_FALSE(doneWhenRaised) << "sceneLoaded comes before the operation reports done";
   using M = LoadSceneMode;
-  EXPECT_EQ(raised, (std::vector<std::pair<std::string, M>>{{"game", M::Single}, {"extra", M::Additive}, {"extra", M::Additive}}));
+  EXPECT_EQ(raised, (std::vector<std::pair<std::string, M>>{
+                        {"game", M::Single}, {"extra", M::Additive}, {"extra", M::Additive}}));
   EXPECT_EQ(SceneManager::sceneCount(), 3);
 }
 
@@ -332,13 +335,23 @@ class Reloader : public Behaviour {
 // the object is not freed under the step that is running.
 struct CallOutsideAFrameCase {
   const char* name;
-  enum { AddComponent, Activation, Instantiate, InstantiateForAComponent, Reparenting, Enabling, Deactivation, RoutineStart } how;
+  enum {
+    AddComponent,
+    Activation,
+    Instantiate,
+    InstantiateForAComponent,
+    Reparenting,
+    Enabling,
+    Deactivation,
+    RoutineStart
+  } how;
   Reloader::AskIn askIn;
   Journal expected;
 };
 void PrintTo(const CallOutsideAFrameCase& c, std::ostream* os) { *os << c.name; }
 
-class CallOutsideAFrameTest : public testing_support::EngineFixture, public testing::WithParamInterface<CallOutsideAFrameCase> {
+class CallOutsideAFrameTest : public testing_support::EngineFixture,
+                              public testing::WithParamInterface<CallOutsideAFrameCase> {
  protected:
   Journal journal;
 };
@@ -359,18 +372,14 @@ TEST_P(CallOutsideAFrameTest, ALoadAskedForFromTheStepWaitsUntilTheCallHasFinish
   auto attach = [&](GameObject* on) { return on->AddComponent<Reloader>(journal, scene, c.askIn); };
   journal.clear();
   switch (c.how) {
-    case CallOutsideAFrameCase::AddComponent:
-      attach(GameObject::Create("x"));
-      break;
+    case CallOutsideAFrameCase::AddComponent: attach(GameObject::Create("x")); break;
     case CallOutsideAFrameCase::Activation:
       go = GameObject::Create("x");
       go->SetActive(false);
       attach(go);
       go->SetActive(true);
       break;
-    case CallOutsideAFrameCase::Instantiate:
-      Instantiate(prefab);
-      break;
+    case CallOutsideAFrameCase::Instantiate: Instantiate(prefab); break;
     case CallOutsideAFrameCase::InstantiateForAComponent:
       EXPECT_EQ(Instantiate<Reloader>(prefab), nullptr) << "gone with its scene";
       break;
@@ -409,22 +418,39 @@ using Ask = Reloader::AskIn;
 INSTANTIATE_TEST_SUITE_P(
     Engine, CallOutsideAFrameTest,
     testing::Values(
-        CallOutsideAFrameCase{"AddComponent", CallOutsideAFrameCase::AddComponent, Ask::Awake,
+        CallOutsideAFrameCase{"AddComponent",
+                              CallOutsideAFrameCase::AddComponent,
+                              Ask::Awake,
                               {"Awake", "Awake returned", "OnEnable", "OnDisable", "OnDestroy", "built 2"}},
-        CallOutsideAFrameCase{"Activation", CallOutsideAFrameCase::Activation, Ask::Awake,
+        CallOutsideAFrameCase{"Activation",
+                              CallOutsideAFrameCase::Activation,
+                              Ask::Awake,
                               {"Awake", "Awake returned", "OnEnable", "OnDisable", "OnDestroy", "built 2"}},
-        CallOutsideAFrameCase{"Instantiate", CallOutsideAFrameCase::Instantiate, Ask::Awake,
+        CallOutsideAFrameCase{"Instantiate",
+                              CallOutsideAFrameCase::Instantiate,
+                              Ask::Awake,
                               {"Awake", "Awake returned", "OnEnable", "OnDisable", "OnDestroy", "built 2"}},
-        CallOutsideAFrameCase{"InstantiateForAComponent", CallOutsideAFrameCase::InstantiateForAComponent, Ask::Awake,
+        CallOutsideAFrameCase{"InstantiateForAComponent",
+                              CallOutsideAFrameCase::InstantiateForAComponent,
+                              Ask::Awake,
                               {"Awake", "Awake returned", "OnEnable", "OnDisable", "OnDestroy", "built 2"}},
-        CallOutsideAFrameCase{"Reparenting", CallOutsideAFrameCase::Reparenting, Ask::Awake,
+        CallOutsideAFrameCase{"Reparenting",
+                              CallOutsideAFrameCase::Reparenting,
+                              Ask::Awake,
                               {"Awake", "Awake returned", "OnEnable", "OnDisable", "OnDestroy", "built 2"}},
-        CallOutsideAFrameCase{"Enabling", CallOutsideAFrameCase::Enabling, Ask::OnEnable,
+        CallOutsideAFrameCase{"Enabling",
+                              CallOutsideAFrameCase::Enabling,
+                              Ask::OnEnable,
                               {"Awake", "OnEnable", "OnEnable returned", "OnDisable", "OnDestroy", "built 2"}},
-        CallOutsideAFrameCase{"Deactivation", CallOutsideAFrameCase::Deactivation, Ask::OnDisable,
+        CallOutsideAFrameCase{"Deactivation",
+                              CallOutsideAFrameCase::Deactivation,
+                              Ask::OnDisable,
                               {"Awake", "OnEnable", "OnDisable", "OnDisable returned", "OnDestroy", "built 2"}},
-        CallOutsideAFrameCase{"RoutineStart", CallOutsideAFrameCase::RoutineStart, Ask::Routine,
-                              {"Awake", "OnEnable", "routine", "routine returned", "OnDisable", "OnDestroy", "built 2"}}),
+        CallOutsideAFrameCase{
+            "RoutineStart",
+            CallOutsideAFrameCase::RoutineStart,
+            Ask::Routine,
+            {"Awake", "OnEnable", "routine", "routine returned", "OnDisable", "OnDestroy", "built 2"}}),
     [](const testing::TestParamInfo<CallOutsideAFrameCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -31,7 +31,8 @@ const char* Name(Phase p) {
 
 class Recorder : public EngineSystem {
  public:
-  Recorder(Journal& j, std::string tag, std::vector<Phase> phases) : _j(j), _tag(std::move(tag)), _phases(std::move(phases)) {}
+  Recorder(Journal& j, std::string tag, std::vector<Phase> phases)
+      : _j(j), _tag(std::move(tag)), _phases(std::move(phases)) {}
   ~Recorder() override { _j.push_back(_tag + ".destroyed"); }
   bool StepsIn(Phase p) const override { return std::find(_phases.begin(), _phases.end(), p) != _phases.end(); }
   void Step(Phase p) override { _j.push_back(_tag + "." + Name(p)); }
@@ -88,7 +89,8 @@ TEST(EngineSystemsTest, SystemsHearOfSceneLoadsAndUnloads) {
   SceneManager::sceneLoaded().Subscribe([&](Scene& s, LoadSceneMode) { j.push_back("sceneLoaded " + s.name()); });
   SceneManager::LoadScene(level);
   SceneManager::LoadScene(level);
-  EXPECT_EQ(j, (Journal{"s.loaded level", "sceneLoaded level", "s.unload level", "s.loaded level", "sceneLoaded level"}));
+  EXPECT_EQ(j,
+            (Journal{"s.loaded level", "sceneLoaded level", "s.unload level", "s.loaded level", "sceneLoaded level"}));
 }
 
 TEST(EngineSystemsTest, ASecondSystemOfOneKindAndAMissingOneAreProgrammerErrors) {

@@ -43,8 +43,6 @@ void InstallHeadlessSystems(engine::Engine& e) {
 
 void EngineFixture::TearDown() { _engine.reset(); }
 
-EngineFixture::~EngineFixture() {
-  _engine.reset();
-}
+EngineFixture::~EngineFixture() { _engine.reset(); }
 
 }  // namespace testing_support

@@ -63,8 +63,6 @@ bool ExpectErrors::Take(const std::string& line) {
   return false;
 }
 
-void InstallErrorGuard() {
-  ::testing::UnitTest::GetInstance()->listeners().Append(new ErrorGuard);
-}
+void InstallErrorGuard() { ::testing::UnitTest::GetInstance()->listeners().Append(new ErrorGuard); }
 
 }  // namespace testing_support

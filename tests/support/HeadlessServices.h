@@ -23,7 +23,8 @@ namespace testing_support {
 class HeadlessServices {
  public:
   // With a store of the test's choosing (a file), or in memory by default.
-  explicit HeadlessServices(std::unique_ptr<engine::KeyValueStore> store = engine::SqliteKeyValueStore::OpenInMemory()) {
+  explicit HeadlessServices(
+      std::unique_ptr<engine::KeyValueStore> store = engine::SqliteKeyValueStore::OpenInMemory()) {
     using namespace engine;
     Services::Clear();
     this->store = &Services::Install<KeyValueStore>(std::move(store));

@@ -38,10 +38,10 @@ using Tunnelwick::ColonySystem::PlayerColony;
 using Tunnelwick::Managers::GameManager;
 
 constexpr int kFps = 60;
-constexpr int kPushFrames = 18;   // 0.3 s
+constexpr int kPushFrames = 18;    // 0.3 s
 constexpr int kWatchFrames = 180;  // after the release
 constexpr int kMoveFrames = 120;
-constexpr float kNear = 1.5f;     // world units
+constexpr float kNear = 1.5f;  // world units
 constexpr float kShare = 0.9f;
 
 struct Circle {
@@ -108,20 +108,22 @@ Vector2 Mean(const std::vector<Vector2>& p) {
 
 struct Figures {
   std::size_t ants = 0;
-  float spread = 0, near90 = 0;      // settled
+  float spread = 0, near90 = 0;  // settled
   float lag = -1, overshoot = 0, after = 0;
   float movingSpread = 0, trail = 0;
 };
 
 Figures Measure(int ants, Vector2 push, std::uint32_t seed) {
-  Tunnelwick::App::HeadlessGame game(nullptr, [] { Tunnelwick::Data::PlayerDataHandler::SetIsFirstPlayTutorialDone(true); });
+  Tunnelwick::App::HeadlessGame game(nullptr,
+                                     [] { Tunnelwick::Data::PlayerDataHandler::SetIsFirstPlayTutorialDone(true); });
   Random::InitState(seed);
   Engine& e = game.engine();
   InputSystem& input = game.input();
   auto tick = [&](int frames) {
     for (int i = 0; i < frames; ++i) e.Tick(Tunnelwick::App::HeadlessGame::kFrame);
   };
-  Vector2 start = Tunnelwick::App::HeadlessGame::ScreenOf(Tunnelwick::Managers::UIManager::Instance()->startButton->transform());
+  Vector2 start =
+      Tunnelwick::App::HeadlessGame::ScreenOf(Tunnelwick::Managers::UIManager::Instance()->startButton->transform());
   input.QueueFingerDown(0, start);
   tick(1);
   input.QueueFingerUp(0, start);
@@ -224,7 +226,8 @@ int main(int argc, char** argv) {
       std::printf("%-5zu %-5s %13s %13s %13s %13s %6.0f%% %13s %13s\n", all[0].ants, name,
                   column([](const Figures& f) { return f.spread; }).c_str(),
                   column([](const Figures& f) { return f.near90; }).c_str(), column(lagOf).c_str(),
-                  column([](const Figures& f) { return f.overshoot; }).c_str(), 100.0 * after / static_cast<double>(all.size()),
+                  column([](const Figures& f) { return f.overshoot; }).c_str(),
+                  100.0 * after / static_cast<double>(all.size()),
                   column([](const Figures& f) { return f.movingSpread; }).c_str(),
                   column([](const Figures& f) { return f.trail; }).c_str());
     }

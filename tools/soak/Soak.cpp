@@ -365,7 +365,8 @@ int main(int argc, char** argv) {
       UIManager* ui = UIManager::Instance();
       if (manager && ui) {
         if (stage.empty() && manager->GameState() != GameManager::State::NotStarted)
-          stage = PlayerDataHandler::IsFirstPlayTutorialDone() ? std::to_string(PlayerDataHandler::Progression().x) : "T";
+          stage =
+              PlayerDataHandler::IsFirstPlayTutorialDone() ? std::to_string(PlayerDataHandler::Progression().x) : "T";
         if (!ended && manager->GameState() == GameManager::State::End) {
           ended = true;
           bool won = ui->endGameController->victoryText->text() == "Victory!";
@@ -436,8 +437,8 @@ int main(int argc, char** argv) {
   for (const auto& [key, tally] : byStage) stages.push_back(key);
   std::sort(stages.begin(), stages.end(), StageBefore);
   std::cout << "runs " << wins + losses + cutOff << "\nframes " << frames << "\nwins " << wins << "\nlosses " << losses
-            << "\ncut off " << cutOff << "\nupgrades bought " << purchases << "\nerrors " << errors << "\nseconds " << seconds
-            << "\n";
+            << "\ncut off " << cutOff << "\nupgrades bought " << purchases << "\nerrors " << errors << "\nseconds "
+            << seconds << "\n";
   for (const std::string& key : stages) {
     const Tally& t = byStage[key];
     std::cout << "stage " << key << ": " << t.won << " won, " << t.lost << " lost (" << Percent(t.won, t.Runs())
@@ -473,7 +474,9 @@ int main(int argc, char** argv) {
       std::cout << "saves at stage " << key << ": " << reached << ", won at the first attempt " << first << " ("
                 << Percent(first, reached) << ")";
       bool last = key != "T" && std::atoi(key.c_str()) >= o.until;
-      if (decided > 0 && !last) std::cout << ", within three attempts " << withinThree << " of " << decided << " (" << Percent(withinThree, decided) << ")";
+      if (decided > 0 && !last)
+        std::cout << ", within three attempts " << withinThree << " of " << decided << " ("
+                  << Percent(withinThree, decided) << ")";
       std::cout << "\n";
     }
     long long earned = 0;

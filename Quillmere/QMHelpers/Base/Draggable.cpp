@@ -16,10 +16,8 @@ void Draggable::OnBeginDrag(engine::PointerEventData&) {
   if (!_draggable || !camera) return;
   engine::Vector3 at = transform()->position();
   _zDistanceToCamera = std::abs(at.z - camera->transform()->position().z);
-  if (DragPosition.sqrMagnitude() != 0.0f)
-    _pointerOffset = -DragPosition;
-  else
-    _pointerOffset = at - PointerWorldPoint();
+  if (DragPosition.sqrMagnitude() != 0.0f) _pointerOffset = -DragPosition;
+  else _pointerOffset = at - PointerWorldPoint();
   _isDragging = true;
   _onDragBegin.Raise();
 }

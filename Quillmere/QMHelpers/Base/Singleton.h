@@ -54,9 +54,7 @@ class Singleton : public engine::Behaviour {
   virtual void OnSceneChange() {}
 
   // Overrides call this too.
-  void OnDestroy() override {
-    _sceneLoaded.Disconnect();
-  }
+  void OnDestroy() override { _sceneLoaded.Disconnect(); }
 
  private:
   void OnSceneChange(engine::Scene&, engine::LoadSceneMode) { OnSceneChange(); }

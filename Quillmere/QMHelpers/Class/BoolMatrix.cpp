@@ -21,13 +21,11 @@ int CheckedLength(int length) {
 
 BoolMatrix::BoolMatrix(int width, int height)
     : values(static_cast<std::size_t>(CheckedLength(width)) * static_cast<std::size_t>(CheckedLength(height)), false),
-      width(width),
-      height(height) {}
+      width(width), height(height) {}
 
 BoolMatrix::BoolMatrix(const BoolMatrix& boolMatrix)
     : values(static_cast<std::size_t>(boolMatrix.width) * static_cast<std::size_t>(boolMatrix.height)),
-      width(boolMatrix.width),
-      height(boolMatrix.height) {
+      width(boolMatrix.width), height(boolMatrix.height) {
   for (std::size_t i = 0; i < values.size(); ++i) values[i] = boolMatrix.values.at(i);
 }
 

@@ -74,8 +74,7 @@ class MatrixExtensions {
   template <typename T>
   static Class::Array2D<T> Rotate(const Class::Array2D<T>& matrix) {
     int height = matrix.height();
-    return Class::Array2D<T>::Generate(height, matrix.width(),
-                                       [&](int i, int k) { return matrix(k, height - 1 - i); });
+    return Class::Array2D<T>::Generate(height, matrix.width(), [&](int i, int k) { return matrix(k, height - 1 - i); });
   }
 
   // Steps between two cells without obstacles; also FindPath's heuristic.

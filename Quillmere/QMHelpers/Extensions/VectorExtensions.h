@@ -15,8 +15,7 @@ class VectorExtensions {
   static constexpr int Min(engine::Vector2Int self) { return self.x < self.y ? self.x : self.y; }
 
   static constexpr engine::Vector3 Clone(engine::Vector3 self, std::optional<float> x = std::nullopt,
-                                         std::optional<float> y = std::nullopt,
-                                         std::optional<float> z = std::nullopt) {
+                                         std::optional<float> y = std::nullopt, std::optional<float> z = std::nullopt) {
     return {x.value_or(self.x), y.value_or(self.y), z.value_or(self.z)};
   }
   static constexpr engine::Vector2 Clone(engine::Vector2 self, std::optional<float> x = std::nullopt,

@@ -15,6 +15,8 @@
 
 namespace Quillmere::QMHelpers::SerializationHelpers {
 
+// This clang-format does not lay out requires-clauses.
+// clang-format off
 template <typename T>
 struct JsonValue {
   static T Read(const engine::JsonReader& node)
@@ -28,6 +30,7 @@ struct JsonValue {
     value.WriteJson(writer);
   }
 };
+// clang-format on
 
 template <>
 struct JsonValue<bool> {

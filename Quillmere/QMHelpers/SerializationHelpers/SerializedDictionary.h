@@ -43,10 +43,8 @@ class SerializedDictionary {
   // Inserts or overwrites.
   void Set(const TKey& key, const TValue& value) {
     auto found = _indexByKey.find(key);
-    if (found != _indexByKey.end())
-      _entries[found->second].second = value;
-    else
-      Append(key, value);
+    if (found != _indexByKey.end()) _entries[found->second].second = value;
+    else Append(key, value);
   }
   // Throws std::invalid_argument when key is already there.
   void Add(const TKey& key, const TValue& value) {

@@ -47,7 +47,9 @@ float ScreenManager::ReferenceRatio() {
   return static_cast<float>(std::max(_referenceResolution.x, _referenceResolution.y)) / 200.0f;
 }
 
-engine::Vector3 ScreenManager::GetScreenWorldPosition(engine::Vector2 ratio) { return GetScreenWorldPosition(ratio, 0.0f, 0.0f); }
+engine::Vector3 ScreenManager::GetScreenWorldPosition(engine::Vector2 ratio) {
+  return GetScreenWorldPosition(ratio, 0.0f, 0.0f);
+}
 
 engine::Vector3 ScreenManager::GetScreenWorldPosition(engine::Vector2 ratio, engine::Vector2 offset) {
   return GetScreenWorldPosition(ratio, offset.x, offset.y);

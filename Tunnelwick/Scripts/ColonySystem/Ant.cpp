@@ -67,10 +67,8 @@ void Ant::Process() {
     SeekColonyIn(c);
     AvoidOthersIn(c);
   } else if (Vector2 at = PositionOf(found); Vector2::Distance(at, c.self) > attackRadius) {
-    if (_isAggressive)
-      SeekTargetAt(at, c.self);
-    else
-      SeekColonyIn(c);
+    if (_isAggressive) SeekTargetAt(at, c.self);
+    else SeekColonyIn(c);
     AvoidOtherTargetsIn(c, target);
     AvoidOthersIn(c);
   } else if (_inAttackCooldown) {
@@ -139,10 +137,8 @@ void Ant::SeekColony() {
 
 void Ant::SeekColonyIn(const Context& c) {
   Vector2 desired = Arrive(c.colony->Position() + c.colony->Offset(), c.self);
-  if (c.colony->Ants().Count() > 1)
-    _acceleration += Vector2::ClampMagnitude(desired - _velocity, seekForce);
-  else
-    _velocity = desired;
+  if (c.colony->Ants().Count() > 1) _acceleration += Vector2::ClampMagnitude(desired - _velocity, seekForce);
+  else _velocity = desired;
 }
 
 void Ant::AvoidOthers() {
@@ -200,12 +196,11 @@ Vector3 Ant::MoveIn(ColonySystem::Colony* colony, const ColonySystem::Colony* st
 
   float s = _velocity.magnitude();
   if (engine::ParticleSystem* walk = walkEffect.Get()) {
-    if (s > kWalkEffectSpeed && !walk->isPlaying())
-      walk->Play();
-    else if (s <= kWalkEffectSpeed && walk->isPlaying())
-      walk->Stop();
+    if (s > kWalkEffectSpeed && !walk->isPlaying()) walk->Play();
+    else if (s <= kWalkEffectSpeed && walk->isPlaying()) walk->Stop();
   }
-  if (AntAnimatorHandler* handler = animatorHandler.Get()) handler->SetSpeedPercentage(maxSpeed > 0.0f ? s / maxSpeed : 0.0f);
+  if (AntAnimatorHandler* handler = animatorHandler.Get())
+    handler->SetSpeedPercentage(maxSpeed > 0.0f ? s / maxSpeed : 0.0f);
   return now;
 }
 

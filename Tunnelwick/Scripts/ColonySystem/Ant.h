@@ -34,10 +34,10 @@ class Ant : public engine::Behaviour {
   float attackRadius = 0.5f;
   bool isBoss = false;  // deals its colony's strength per visible ant
   engine::Ref<AntAnimatorHandler> animatorHandler;
-  engine::Prefab spawnEffect;   // optional; cloned as a child at the start step
-  engine::Prefab deathEffect;   // optional; cloned where the ant dies
+  engine::Prefab spawnEffect;                      // optional; cloned as a child at the start step
+  engine::Prefab deathEffect;                      // optional; cloned where the ant dies
   engine::Ref<engine::ParticleSystem> walkEffect;  // optional; plays while faster than 0.1
-  engine::Prefab attackEffect;  // optional; cloned at the struck ant on every hit
+  engine::Prefab attackEffect;                     // optional; cloned at the struck ant on every hit
 
   // The owning colony; null once it has been destroyed.
   Tunnelwick::ColonySystem::Colony* Colony() const;

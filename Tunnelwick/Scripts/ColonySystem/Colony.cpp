@@ -193,8 +193,7 @@ void Colony::LateUpdate() {
 
   if (_ants.Count() >= 1) {
     Vector2 sum{};
-    if (SwarmIndex* index = IndexFor(IndexedStep()))
-      sum = index->MemberPositionSum();
+    if (SwarmIndex* index = IndexFor(IndexedStep())) sum = index->MemberPositionSum();
     else
       for (const auto& ref : _ants.items())
         if (Ant* ant = ref.Get()) sum += Vector2(ant->transform()->position());

@@ -35,10 +35,8 @@ void EnemyColony::Update() {
   if (!target) return;
   if (_isNoticed) {
     float d = Vector2::Distance(Center(), target->Position());
-    if (d < AttackRadius())
-      MakeAntsAggressive();
-    else if (d > noticeRadius)
-      MakeAntsPassive();
+    if (d < AttackRadius()) MakeAntsAggressive();
+    else if (d > noticeRadius) MakeAntsPassive();
     SeekTarget();
   }
   Move();

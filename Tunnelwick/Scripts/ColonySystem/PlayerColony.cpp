@@ -92,7 +92,8 @@ engine::Routine PlayerColony::InitializeAnts() {
   int rest = Data::SaturatingMath::Subtract(count, visible);
   for (int i = 0; i < visible; ++i) {
     AddAnt(1);
-    engine::Routine wait = Quillmere::QMHelpers::Methods::CoroutineHelper::WaitForSeconds(engine::Random::Range(0.05f, 0.1f));
+    engine::Routine wait =
+        Quillmere::QMHelpers::Methods::CoroutineHelper::WaitForSeconds(engine::Random::Range(0.05f, 0.1f));
     co_yield std::move(wait);
     CheckCollectFood();
   }
@@ -181,8 +182,7 @@ void PlayerColony::ShowFood(int need) const {
   Managers::UIManager* ui = Managers::UIManager::Instance();
   UI::AntSpawner* spawner = ui ? ui->antSpawner.Get() : nullptr;
   if (!spawner) return;
-  if (engine::ProgressBar* bar = spawner->antFoodProgressBar.Get())
-    bar->AnimateTo(FoodProgress(need));
+  if (engine::ProgressBar* bar = spawner->antFoodProgressBar.Get()) bar->AnimateTo(FoodProgress(need));
   if (engine::Text* text = spawner->antFoodText.Get())
     text->SetText(std::to_string(collectedFood) + "/" + std::to_string(need));
 }

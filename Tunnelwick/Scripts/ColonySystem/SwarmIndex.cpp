@@ -62,7 +62,8 @@ struct TermJob {
 #if defined(__SSE2__)
 void ListOnPoint(TermJob& job, std::size_t first, unsigned lanes) {
   while (lanes) {
-    job.onPoint[job.onPointCount++] = static_cast<std::uint32_t>(first + static_cast<std::size_t>(std::countr_zero(lanes)));
+    job.onPoint[job.onPointCount++] =
+        static_cast<std::uint32_t>(first + static_cast<std::size_t>(std::countr_zero(lanes)));
     lanes &= lanes - 1;
   }
 }
@@ -175,10 +176,8 @@ bool SwarmIndex::SeparationTerm(Vector2 self, Vector2 neighbour, const Separatio
   float t = s.radius > 0.0f ? Clamp01(dist / s.radius) : 0.0f;
   // normalise(v) divides by the length just taken; a random v needs its own.
   Vector2 direction;
-  if (dist == 0.0f)
-    direction = engine::Random::insideUnitCircle().normalized();
-  else if (dist > 1e-5f)
-    direction = {v.x / dist, v.y / dist};
+  if (dist == 0.0f) direction = engine::Random::insideUnitCircle().normalized();
+  else if (dist > 1e-5f) direction = {v.x / dist, v.y / dist};
   Vector2 desired = direction * (t * s.maxSpeed - s.maxSpeed);
   term = Vector2::ClampMagnitude(desired - s.velocity, s.force);
   return true;
@@ -370,7 +369,8 @@ Ant* SwarmIndex::Nearest(Vector2 point, float& distance, std::uint32_t& entry, s
   // A good first guess (the last step's choice) narrows the search at once; the answer is the same
   // whatever the guess.
   if (hint < _entries.size()) Consider(Vector2(_entries[hint].position), hint, point, best, bestEntry);
-  for (std::size_t i = _gridItems; i < _itemCount; ++i) Consider({_itemX[i], _itemY[i]}, _itemEntry[i], point, best, bestEntry);
+  for (std::size_t i = _gridItems; i < _itemCount; ++i)
+    Consider({_itemX[i], _itemY[i]}, _itemEntry[i], point, best, bestEntry);
   if (_columns > 0 && Finite(point.x, point.y)) {
     // How far an item may be and still win, with a margin for rounding (distances are floats).
     auto reachOf = [&] {

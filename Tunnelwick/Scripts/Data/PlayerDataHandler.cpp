@@ -88,7 +88,8 @@ int ReadInt(const char* key, int defaultValue, int least, int most) {
     if (stored.integer >= least && stored.integer <= most) return static_cast<int>(stored.integer);
     int clamped = static_cast<int>(std::clamp<std::int64_t>(stored.integer, least, most));
     Warn(key,
-         std::to_string(stored.integer) + (stored.integer < least ? " is below " : " is above ") + std::to_string(clamped),
+         std::to_string(stored.integer) + (stored.integer < least ? " is below " : " is above ") +
+             std::to_string(clamped),
          std::to_string(clamped));
     return clamped;
   }
@@ -171,7 +172,9 @@ int PlayerDataHandler::LoseCounter() { return ReadInt(kLoseCounter, 0, 0, kIntMa
 void PlayerDataHandler::SetLoseCounter(int count) { WriteInt(kLoseCounter, count); }
 
 bool PlayerDataHandler::IsFirstPlayTutorialDone() { return ReadFlag(kIsFirstPlayTutorialDone); }
-void PlayerDataHandler::SetIsFirstPlayTutorialDone(bool done) { WriteInt(kIsFirstPlayTutorialDone, BoolExtensions::ToInt(done)); }
+void PlayerDataHandler::SetIsFirstPlayTutorialDone(bool done) {
+  WriteInt(kIsFirstPlayTutorialDone, BoolExtensions::ToInt(done));
+}
 
 bool PlayerDataHandler::IsFirstUpgradeTutorialDone() { return ReadFlag(kIsFirstUpgradeTutorialDone); }
 void PlayerDataHandler::SetIsFirstUpgradeTutorialDone(bool done) {
@@ -180,7 +183,8 @@ void PlayerDataHandler::SetIsFirstUpgradeTutorialDone(bool done) {
 
 void PlayerDataHandler::GainGold(int amount) {
   SetGold(SaturatingMath::Add(Gold(), amount));
-  if (auto* game = Managers::GameManager::Instance()) game->collectedGold = SaturatingMath::Add(game->collectedGold, amount);
+  if (auto* game = Managers::GameManager::Instance())
+    game->collectedGold = SaturatingMath::Add(game->collectedGold, amount);
 }
 
 bool PlayerDataHandler::TrySpendGold(int amount) {

@@ -12,12 +12,15 @@ namespace Tunnelwick::Data {
 class SaturatingMath {
  public:
   static constexpr int ToInt(std::int64_t value) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   }
   static constexpr int Add(int a, int b) { return ToInt(std::int64_t{a} + b); }
   static constexpr int Subtract(int a, int b) { return ToInt(std::int64_t{a} - b); }
   // base + count × step.
-  static constexpr int AddTimes(int base, int count, int step) { return ToInt(std::int64_t{base} + std::int64_t{count} * step); }
+  static constexpr int AddTimes(int base, int count, int step) {
+    return ToInt(std::int64_t{base} + std::int64_t{count} * step);
+  }
   // The ceiling of `value`; NaN gives 0.
   static int Ceil(float value) {
     if (std::isnan(value)) return 0;

@@ -18,7 +18,8 @@
 
 namespace Tunnelwick::Managers {
 
-class CameraManager : public Quillmere::QMHelpers::Base::Singleton<CameraManager>, public Quillmere::QMJoystick::CameraRig {
+class CameraManager : public Quillmere::QMHelpers::Base::Singleton<CameraManager>,
+                      public Quillmere::QMJoystick::CameraRig {
  public:
   // Creep of the view toward its follow line while the colony moves, world units per second.
   static constexpr float kCreepSpeed = 0.3f;

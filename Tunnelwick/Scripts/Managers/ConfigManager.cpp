@@ -3,8 +3,8 @@
 #include <system_error>
 
 #include "Quillmere/QMHelpers/Extensions/ListExtensions.h"
-#include "engine/audio/SoundManager.h"
 #include "engine/assets/JsonReader.h"
+#include "engine/audio/SoundManager.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Random.h"
 #include "engine/display/DisplaySettings.h"
@@ -65,7 +65,6 @@ void ReadSounds(const engine::JsonReader& values, const std::filesystem::path& a
 
 }  // namespace
 
-
 const TuningData::ProductionConfig& ConfigManager::ProductionConfig() const {
   return Required(_productionConfig, "ProductionConfig");
 }
@@ -105,7 +104,6 @@ void ConfigManager::SetTuningTables(const TuningData::TuningTables& tables) {
   SetGoldMultiplierUpgrades(tables.goldMultiplierUpgrades);
   SetMealMultiplierUpgrades(tables.mealMultiplierUpgrades);
 }
-
 
 void ConfigManager::LoadSounds(const engine::JsonReader& values, const std::filesystem::path& assetRoot) {
   ReadSounds(values, assetRoot,

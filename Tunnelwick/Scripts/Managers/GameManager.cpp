@@ -171,14 +171,14 @@ void GameManager::InitializeWave(engine::Prefab wave) {
 
   if (count == savedWave) {
     _gameState = State::BossFight;
-    _currentBoss = engine::Instantiate<ColonySystem::EnemyColony>(_currentStage->Boss,
-                                                                  engine::Vector3{0.0f, endLine - kBossDrop, 0.0f}, 0.0f);
+    _currentBoss = engine::Instantiate<ColonySystem::EnemyColony>(
+        _currentStage->Boss, engine::Vector3{0.0f, endLine - kBossDrop, 0.0f}, 0.0f);
     _bossConnection = _currentBoss->OnColonyWipe().Connect([this] { BossDefeated(); });
     return;
   }
   _previousCheckpoint = _currentCheckpoint;
-  _currentCheckpoint =
-      engine::Instantiate<Elements::Checkpoint>(checkpointRef, engine::Vector3{0.0f, endLine - kCheckpointDrop, 0.0f}, 0.0f);
+  _currentCheckpoint = engine::Instantiate<Elements::Checkpoint>(
+      checkpointRef, engine::Vector3{0.0f, endLine - kCheckpointDrop, 0.0f}, 0.0f);
   _currentCheckpoint->alertIcon->SetEnabled(true);
 }
 
@@ -233,10 +233,8 @@ void GameManager::EndGame(bool isWin) {
   if (UIManager* ui = UIManager::Instance()) ui->ShowEndGame(isWin);
   DifficultyHandler::CheckLoseAdjustment(isWin);
   auto& publisher = engine::Services::Get<engine::PublisherSdk>();
-  if (isWin)
-    publisher.LevelCompleted(_runStage);
-  else
-    publisher.LevelFailed(_runStage);
+  if (isWin) publisher.LevelCompleted(_runStage);
+  else publisher.LevelFailed(_runStage);
   if (isWin && !PlayerDataHandler::IsFirstPlayTutorialDone()) PlayerDataHandler::SetIsFirstPlayTutorialDone(true);
 }
 

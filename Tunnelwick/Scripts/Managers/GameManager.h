@@ -109,7 +109,7 @@ class GameManager : public Quillmere::QMHelpers::Base::Singleton<GameManager> {
   engine::Connection _bossConnection;
   State _gameState = State::NotStarted;
   bool _colonySpawned = false;  // from StartGame (or SetPlayerColony) on, no fall-back to the template
-  int _runStage = 1;  // the stage number the run's started notification carried
+  int _runStage = 1;            // the stage number the run's started notification carried
 };
 
 }  // namespace Tunnelwick::Managers

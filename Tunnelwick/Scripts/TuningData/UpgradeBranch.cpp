@@ -36,7 +36,9 @@ std::optional<UpgradeData> UpgradeBranch::operator[](int index) const {
   return Upgrades[static_cast<std::size_t>(index)];
 }
 
-UpgradeBranch UpgradeBranch::Load(const std::filesystem::path& file) { return FromJson(engine::JsonReader::Load(file)); }
+UpgradeBranch UpgradeBranch::Load(const std::filesystem::path& file) {
+  return FromJson(engine::JsonReader::Load(file));
+}
 
 UpgradeBranch UpgradeBranch::FromJson(const engine::JsonReader& document) {
   UpgradeBranch branch;

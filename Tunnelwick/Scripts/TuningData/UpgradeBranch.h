@@ -28,8 +28,8 @@ class UpgradeBranch {
  public:
   class UpgradeData {
    public:
-    int Cost = 0;      // gold
-    float Value = 0;   // the effect, in the unit of the upgrade
+    int Cost = 0;     // gold
+    float Value = 0;  // the effect, in the unit of the upgrade
 
     // {Cost + count × other.Cost, Value + other.Value × count}; the cost is held at the int
     // range instead of wrapping. Neither operand changes.

@@ -27,7 +27,8 @@ void EndGameController::ShowEndGame(bool isVictory, int goldAmount) {
   // Only now: an effect under a hidden screen does not start.
   if (isVictory) confettiParticle->Play();
   // From its beginning: the default state at time 0.
-  if (const auto& controller = endGameAnimation->runtimeAnimatorController(); controller && !controller->states().empty())
+  if (const auto& controller = endGameAnimation->runtimeAnimatorController();
+      controller && !controller->states().empty())
     endGameAnimation->Play(controller->state(controller->defaultState()).name, 0.0f);
   engine::Time::SetTimeScale(0.0f);
 }

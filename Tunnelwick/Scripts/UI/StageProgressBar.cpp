@@ -49,8 +49,8 @@ void StageProgressBar::Initialize(int checkpointsCount) {
 
 void StageProgressBar::UpdateProgress(float progress) {
   if (checkpoints.empty()) return;  // never built
-  const float q = (std::clamp(progress, 0.0f, 1.0f) + static_cast<float>(SavedWave() - 1)) /
-                  static_cast<float>(checkpoints.size());
+  const float q =
+      (std::clamp(progress, 0.0f, 1.0f) + static_cast<float>(SavedWave() - 1)) / static_cast<float>(checkpoints.size());
   if (q <= _lastProgress) return;
   progressBar->Set(1.0f - q);
   _lastProgress = q;

@@ -65,8 +65,7 @@ void UpgradeButton::SetValues() {
       icon = mealMultiplierIcon;
       title = "Extra Meal";
       break;
-    default:
-      return;
+    default: return;
   }
   if (upgradeIcon) upgradeIcon->SetSprite(std::move(icon));
   if (upgradeTypeText) upgradeTypeText->SetText(title);

@@ -180,11 +180,12 @@ void Box2DPhysicsWorld2D::Query(detail::ColliderEntry& a) {
     QueryCollector collector{tree.get(), &_found};
     tree->Query(&collector, a.aabb);
     // Keep only exact overlaps with a trigger among the two, between different objects.
-    auto keep = std::remove_if(_found.begin() + static_cast<std::ptrdiff_t>(first), _found.end(), [&](detail::ColliderEntry* b) {
-      if (b == &a || b->collider->gameObject() == a.collider->gameObject()) return true;
-      if (!a.collider->isTrigger() && !b->collider->isTrigger()) return true;
-      return !b2TestOverlap(&a.shape, 0, &b->shape, 0, a.xf, b->xf);
-    });
+    auto keep = std::remove_if(_found.begin() + static_cast<std::ptrdiff_t>(first), _found.end(),
+                               [&](detail::ColliderEntry* b) {
+                                 if (b == &a || b->collider->gameObject() == a.collider->gameObject()) return true;
+                                 if (!a.collider->isTrigger() && !b->collider->isTrigger()) return true;
+                                 return !b2TestOverlap(&a.shape, 0, &b->shape, 0, a.xf, b->xf);
+                               });
     _found.erase(keep, _found.end());
   }
 

@@ -15,7 +15,8 @@ inline SocketErrorCode ToSocketErrorCode(const asio::error_code& error) {
   if (error == asio::error::host_unreachable) return SocketErrorCode::HostUnreachable;
   if (error == asio::error::network_unreachable) return SocketErrorCode::NetworkUnreachable;
   if (error == asio::error::address_family_not_supported) return SocketErrorCode::AddressFamilyNotSupported;
-  if (error == asio::error::operation_aborted || error == asio::error::bad_descriptor) return SocketErrorCode::OperationAborted;
+  if (error == asio::error::operation_aborted || error == asio::error::bad_descriptor)
+    return SocketErrorCode::OperationAborted;
   return SocketErrorCode::Other;
 }
 

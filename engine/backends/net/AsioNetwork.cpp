@@ -28,7 +28,8 @@ NetworkReachability InterfacesReachability() {
   if (::getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
   bool found = false;
   for (ifaddrs* i = list; i && !found; i = i->ifa_next) {
-    if (!i->ifa_addr || (i->ifa_flags & IFF_LOOPBACK) || !(i->ifa_flags & IFF_UP) || !(i->ifa_flags & IFF_RUNNING)) continue;
+    if (!i->ifa_addr || (i->ifa_flags & IFF_LOOPBACK) || !(i->ifa_flags & IFF_UP) || !(i->ifa_flags & IFF_RUNNING))
+      continue;
     found = i->ifa_addr->sa_family == AF_INET || i->ifa_addr->sa_family == AF_INET6;
   }
   ::freeifaddrs(list);
@@ -77,17 +78,19 @@ Task<std::vector<IpAddress>> AsioNetwork::GetHostAddressesAsync(std::string host
     completion->Fail(std::make_exception_ptr(OperationCanceledError("lookup of " + host)));
     resolver->cancel();
   });
-  resolver->async_resolve(host, "", [resolver, completion, host](const asio::error_code& error,
-                                                                 const asio::ip::udp::resolver::results_type& results) {
-    if (error) {
-      completion->Fail(std::make_exception_ptr(
-          SocketError(ToSocketErrorCode(error), "lookup of " + host, error.message(), error.value())));
-      return;
-    }
-    std::vector<IpAddress> addresses;
-    for (const auto& entry : results) addresses.push_back(ToIpAddress(entry.endpoint().address()));
-    completion->Succeed(std::move(addresses));
-  });
+  resolver->async_resolve(host, "",
+                          [resolver, completion, host](const asio::error_code& error,
+                                                       const asio::ip::udp::resolver::results_type& results) {
+                            if (error) {
+                              completion->Fail(std::make_exception_ptr(SocketError(
+                                  ToSocketErrorCode(error), "lookup of " + host, error.message(), error.value())));
+                              return;
+                            }
+                            std::vector<IpAddress> addresses;
+                            for (const auto& entry : results)
+                              addresses.push_back(ToIpAddress(entry.endpoint().address()));
+                            completion->Succeed(std::move(addresses));
+                          });
   auto answer = completion->Wait();
   std::vector<IpAddress> addresses = co_await answer;
   co_return addresses;

@@ -57,7 +57,8 @@ Task<std::size_t> AsioUdpSocket::Run(std::string what, Deadline deadline, Cancel
     } else if (error == asio::error::operation_aborted && op->canceled) {
       completion->Fail(std::make_exception_ptr(OperationCanceledError(what)));
     } else {
-      completion->Fail(std::make_exception_ptr(SocketError(ToSocketErrorCode(error), what, error.message(), error.value())));
+      completion->Fail(
+          std::make_exception_ptr(SocketError(ToSocketErrorCode(error), what, error.message(), error.value())));
     }
   });
   if (deadline > Deadline::zero()) {
@@ -85,24 +86,25 @@ Task<> AsioUdpSocket::ConnectAsync(IpEndPoint peer, Deadline deadline, Cancellat
   _peer = peer.ToString();
   asio::error_code parseError;
   asio::ip::address address = asio::ip::make_address(peer.address.text, parseError);
-  if (parseError) throw SocketError(SocketErrorCode::Other, "connect to " + _peer, "not an address: " + parseError.message());
+  if (parseError)
+    throw SocketError(SocketErrorCode::Other, "connect to " + _peer, "not an address: " + parseError.message());
   asio::ip::udp::endpoint endpoint(address, peer.port);
   Starter start = [this, endpoint](asio::cancellation_slot slot, Handler handler) {
-    _socket.async_connect(endpoint, asio::bind_cancellation_slot(slot, [handler](const asio::error_code& error) {
-                            handler(error, 0);
-                          }));
+    _socket.async_connect(
+        endpoint, asio::bind_cancellation_slot(slot, [handler](const asio::error_code& error) { handler(error, 0); }));
   };
   // Named, not a temporary of the co_await: GCC 12 mishandles temporaries there.
   Task<std::size_t> connect = Run("connect to " + _peer, deadline, std::move(token), std::move(start));
   co_await connect;
 }
 
-Task<std::size_t> AsioUdpSocket::SendAsync(std::span<const std::byte> datagram, Deadline deadline, CancellationToken token) {
+Task<std::size_t> AsioUdpSocket::SendAsync(std::span<const std::byte> datagram, Deadline deadline,
+                                           CancellationToken token) {
   auto bytes = std::make_shared<std::vector<std::byte>>(datagram.begin(), datagram.end());
   Starter start = [this, bytes](asio::cancellation_slot slot, Handler handler) {
-    _socket.async_send(asio::buffer(*bytes), asio::bind_cancellation_slot(slot, [handler, bytes](const asio::error_code& error, std::size_t n) {
-                         handler(error, n);
-                       }));
+    _socket.async_send(asio::buffer(*bytes),
+                       asio::bind_cancellation_slot(slot, [handler, bytes](const asio::error_code& error,
+                                                                           std::size_t n) { handler(error, n); }));
   };
   Task<std::size_t> send = Run("send to " + _peer, deadline, std::move(token), std::move(start));
   co_return co_await send;
@@ -113,9 +115,10 @@ Task<std::size_t> AsioUdpSocket::ReceiveAsync(std::span<std::byte> buffer, Deadl
   // frame is freed mid-wait is never written into.
   auto received = std::make_shared<std::vector<std::byte>>(buffer.size());
   Starter start = [this, received](asio::cancellation_slot slot, Handler handler) {
-    _socket.async_receive(asio::buffer(*received), asio::bind_cancellation_slot(slot, [handler, received](const asio::error_code& error, std::size_t bytes) {
-                            handler(error, bytes);
-                          }));
+    _socket.async_receive(
+        asio::buffer(*received),
+        asio::bind_cancellation_slot(
+            slot, [handler, received](const asio::error_code& error, std::size_t bytes) { handler(error, bytes); }));
   };
   Task<std::size_t> receive = Run("receive from " + _peer, deadline, std::move(token), std::move(start));
   std::size_t n = co_await receive;

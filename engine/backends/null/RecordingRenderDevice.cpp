@@ -26,7 +26,8 @@ std::vector<TextDraw> RecordingRenderDevice::Frame::texts() const { return Only<
 
 void RecordingRenderDevice::BeginFrame(Vector2Int pixelSize, Color clear) {
   ENGINE_ASSERT(_frames.empty() || _frames.back().ended, "BeginFrame before the last frame ended");
-  if (_frames.size() >= _keptFrames) _frames.erase(_frames.begin(), _frames.end() - static_cast<std::ptrdiff_t>(_keptFrames - 1));
+  if (_frames.size() >= _keptFrames)
+    _frames.erase(_frames.begin(), _frames.end() - static_cast<std::ptrdiff_t>(_keptFrames - 1));
   _frames.push_back({pixelSize, clear, {}, false});
 }
 

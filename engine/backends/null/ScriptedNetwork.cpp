@@ -37,8 +37,8 @@ ScriptedNetwork::~ScriptedNetwork() = default;
 double ScriptedNetwork::Clock() { return Time::realtimeSinceStartup(); }
 
 template <typename T>
-Task<T> ScriptedNetwork::Pending(std::string what, const void* socket, UdpSocket::Deadline deadline, CancellationToken token,
-                                 std::function<bool(NetCompletion<T>&, double now)> step) {
+Task<T> ScriptedNetwork::Pending(std::string what, const void* socket, UdpSocket::Deadline deadline,
+                                 CancellationToken token, std::function<bool(NetCompletion<T>&, double now)> step) {
   if (token.IsCancellationRequested()) throw OperationCanceledError(what);
   auto completion = std::make_shared<NetCompletion<T>>(engine());
   auto op = std::make_shared<Operation>();
@@ -48,7 +48,8 @@ Task<T> ScriptedNetwork::Pending(std::string what, const void* socket, UdpSocket
   op->step = [completion, step = std::move(step)](double now) { return step(*completion, now); };
   op->fail = [completion](std::exception_ptr error) { completion->Fail(std::move(error)); };
   _operations.push_back(op);
-  std::stop_callback onCancel(token.stopToken(), [op] { op->Fail(std::make_exception_ptr(OperationCanceledError(op->what))); });
+  std::stop_callback onCancel(token.stopToken(),
+                              [op] { op->Fail(std::make_exception_ptr(OperationCanceledError(op->what))); });
   auto outcome = completion->Wait();
   T result = co_await outcome;
   co_return result;
@@ -58,8 +59,9 @@ template Task<std::monostate> ScriptedNetwork::Pending(std::string, const void*,
                                                        std::function<bool(NetCompletion<std::monostate>&, double)>);
 template Task<std::size_t> ScriptedNetwork::Pending(std::string, const void*, UdpSocket::Deadline, CancellationToken,
                                                     std::function<bool(NetCompletion<std::size_t>&, double)>);
-template Task<std::vector<IpAddress>> ScriptedNetwork::Pending(std::string, const void*, UdpSocket::Deadline, CancellationToken,
-                                                               std::function<bool(NetCompletion<std::vector<IpAddress>>&, double)>);
+template Task<std::vector<IpAddress>> ScriptedNetwork::Pending(
+    std::string, const void*, UdpSocket::Deadline, CancellationToken,
+    std::function<bool(NetCompletion<std::vector<IpAddress>>&, double)>);
 
 Task<std::vector<IpAddress>> ScriptedNetwork::GetHostAddressesAsync(std::string host, CancellationToken token) {
   Record("lookup " + host);
@@ -70,11 +72,13 @@ Task<std::vector<IpAddress>> ScriptedNetwork::GetHostAddressesAsync(std::string 
       [answer, host, due](NetCompletion<std::vector<IpAddress>>& done, double now) {
         if (now < due) return false;
         if (answer) done.Succeed(*answer);
-        else done.Fail(std::make_exception_ptr(SocketError(SocketErrorCode::HostNotFound, "lookup of " + host, "unknown host")));
+        else
+          done.Fail(
+              std::make_exception_ptr(SocketError(SocketErrorCode::HostNotFound, "lookup of " + host, "unknown host")));
         return true;
       };
-  Task<std::vector<IpAddress>> lookup =
-      Pending<std::vector<IpAddress>>("lookup of " + host, nullptr, UdpSocket::Deadline::zero(), std::move(token), std::move(step));
+  Task<std::vector<IpAddress>> lookup = Pending<std::vector<IpAddress>>(
+      "lookup of " + host, nullptr, UdpSocket::Deadline::zero(), std::move(token), std::move(step));
   std::vector<IpAddress> addresses = co_await lookup;
   co_return addresses;
 }
@@ -103,7 +107,8 @@ void ScriptedNetwork::SocketClosed(const void* socket) {
   --_openSockets;
   for (auto& op : _operations)
     if (op->socket == socket)
-      op->Fail(std::make_exception_ptr(SocketError(SocketErrorCode::OperationAborted, op->what, "the socket was closed")));
+      op->Fail(
+          std::make_exception_ptr(SocketError(SocketErrorCode::OperationAborted, op->what, "the socket was closed")));
 }
 
 void ScriptedNetwork::Poll() {
@@ -115,7 +120,8 @@ void ScriptedNetwork::Poll() {
     if (op->step(now)) {
       op->finished = true;
     } else if (now >= op->deadline) {
-      op->Fail(std::make_exception_ptr(SocketError(SocketErrorCode::TimedOut, op->what, "no completion within the deadline")));
+      op->Fail(std::make_exception_ptr(
+          SocketError(SocketErrorCode::TimedOut, op->what, "no completion within the deadline")));
     }
   }
   std::erase_if(_operations, [](const auto& op) { return op->finished; });

@@ -5,8 +5,8 @@
 //
 // Everything completes in the poll at the start of a later frame, never inside the call: a
 // lookup, connect or send in the next frame's poll, a receive in the first poll that finds an
-// answer arrived (a lookup, one whose delay has passed). Deadlines expire in the first poll at or after them; timers fire after that.
-// A peer nobody scripted takes connects and datagrams and never answers.
+// answer arrived (a lookup, one whose delay has passed). Deadlines expire in the first poll at or after them; timers
+// fire after that. A peer nobody scripted takes connects and datagrams and never answers.
 #include <cstddef>
 #include <functional>
 #include <map>

@@ -37,7 +37,7 @@ struct SdlMixerAudioDevice::Impl {
     Mix_Chunk* chunk = nullptr;
   };
   struct Clip {
-    Mix_Chunk* original = nullptr;  // null when the file could not be loaded
+    Mix_Chunk* original = nullptr;   // null when the file could not be loaded
     std::map<int, Pitched> pitched;  // by pitch in percent
   };
 
@@ -61,7 +61,8 @@ struct SdlMixerAudioDevice::Impl {
     // A pitch that is no speed at all plays as recorded.
     int percent = 100;
     if (std::isfinite(pitch) && pitch > 0.0f)
-      percent = std::clamp(static_cast<int>(std::lround(std::min(pitch, 100.0f) * 100.0f)), kMinPitchPercent, kMaxPitchPercent);
+      percent = std::clamp(static_cast<int>(std::lround(std::min(pitch, 100.0f) * 100.0f)), kMinPitchPercent,
+                           kMaxPitchPercent);
     if (percent == 100) return c.original;
     auto found = c.pitched.find(percent);
     if (found != c.pitched.end()) return found->second.chunk;

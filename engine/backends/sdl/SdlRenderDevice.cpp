@@ -245,7 +245,7 @@ struct SdlRenderDevice::Impl {
   // Turned pictures asked for once, by the frame they were: a picture is made on its second use,
   // so that one that changes every frame (a shrinking spark) costs no more than SDL's rotation.
   std::unordered_map<TurnedKey, std::uint64_t, TurnedKeyHash> turnedOnce;
-  std::map<std::pair<int, int>, TTF_Font*> fonts;     // by point size and outline width
+  std::map<std::pair<int, int>, TTF_Font*> fonts;  // by point size and outline width
   bool fontMissing = false;
   float lineSkipPerPoint = 0.0f;
   std::unordered_map<std::string, Text> texts;  // by point size, alignment, outline width and text
@@ -424,8 +424,10 @@ struct SdlRenderDevice::Impl {
   // `from` of `source` (null: all of it) drawn at width x height, turned `degrees` clockwise and
   // flipped; false when it cannot be made. SDL draws it into a transparent square with the
   // source's blend mode NONE, so that the turned pixels are written as they are, alpha included.
-  bool MakeTurned(SDL_Texture* source, const SDL_Rect* from, int width, int height, int degrees, int flip, Turned& made) {
-    const int side = static_cast<int>(std::ceil(std::hypot(static_cast<double>(width), static_cast<double>(height)))) + 4;
+  bool MakeTurned(SDL_Texture* source, const SDL_Rect* from, int width, int height, int degrees, int flip,
+                  Turned& made) {
+    const int side =
+        static_cast<int>(std::ceil(std::hypot(static_cast<double>(width), static_cast<double>(height)))) + 4;
     const int left = (side - width) / 2, top = (side - height) / 2;
     SDL_Texture* square = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, side, side);
     if (!square) return false;
@@ -446,13 +448,15 @@ struct SdlRenderDevice::Impl {
     int x0 = side, y0 = side, x1 = -1, y1 = -1;
     for (int y = 0; y < side; ++y)
       for (int x = 0; x < side; ++x)
-        if (pixels[static_cast<std::size_t>(y * side + x)] >> 24) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = y;
+        if (pixels[static_cast<std::size_t>(y * side + x)] >> 24)
+          x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = y;
     made = Turned{};
     if (x1 < 0) return true;
     made.at = {x0 - left, y0 - top, x1 - x0 + 1, y1 - y0 + 1};
-    made.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, made.at.w, made.at.h);
-    if (!made.texture ||
-        SDL_UpdateTexture(made.texture, nullptr, pixels.data() + static_cast<std::size_t>(y0 * side + x0), side * 4) != 0) {
+    made.texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, made.at.w, made.at.h);
+    if (!made.texture || SDL_UpdateTexture(made.texture, nullptr,
+                                           pixels.data() + static_cast<std::size_t>(y0 * side + x0), side * 4) != 0) {
       if (made.texture) SDL_DestroyTexture(made.texture);
       return false;
     }
@@ -582,10 +586,8 @@ SdlRenderDevice::SdlRenderDevice(SDL_Window* window, std::filesystem::path asset
   std::optional<std::string> previous = batching ? std::optional<std::string>(batching) : std::nullopt;
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   m.renderer = SDL_CreateRenderer(window, -1, m.options.software ? SDL_RENDERER_SOFTWARE : 0);
-  if (previous)
-    SDL_SetHint(SDL_HINT_RENDER_BATCHING, previous->c_str());
-  else
-    SDL_ResetHint(SDL_HINT_RENDER_BATCHING);
+  if (previous) SDL_SetHint(SDL_HINT_RENDER_BATCHING, previous->c_str());
+  else SDL_ResetHint(SDL_HINT_RENDER_BATCHING);
   if (!m.renderer) {
     Log::Error(std::string("SDL renderer could not be created: ") + SDL_GetError() + "; nothing is drawn");
     return;
@@ -725,18 +727,14 @@ void SdlRenderDevice::DrawSprite(const SpriteDraw& draw) {
     }
     Impl::Tint(source, draw.color);
     Impl::Blend(source, t.opaque && angle == 0.0, draw.color);
-    if (angle == 0.0 && flip == 0)
-      SDL_RenderCopy(m.renderer, source, from, &dst);
-    else
-      SDL_RenderCopyEx(m.renderer, source, from, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    if (angle == 0.0 && flip == 0) SDL_RenderCopy(m.renderer, source, from, &dst);
+    else SDL_RenderCopyEx(m.renderer, source, from, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
     return;
   }
   Impl::Tint(t.texture, draw.color);
   Impl::Blend(t.texture, t.opaque && angle == 0.0, draw.color);
-  if (angle == 0.0 && flip == 0)
-    SDL_RenderCopyF(m.renderer, t.texture, &src, &box);
-  else
-    SDL_RenderCopyExF(m.renderer, t.texture, &src, &box, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+  if (angle == 0.0 && flip == 0) SDL_RenderCopyF(m.renderer, t.texture, &src, &box);
+  else SDL_RenderCopyExF(m.renderer, t.texture, &src, &box, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
 void SdlRenderDevice::DrawPolyline(const PolylineDraw& draw) {
@@ -819,7 +817,9 @@ void SdlRenderDevice::DrawText(const TextDraw& draw) {
   if (!t) return;
   Point c = m.ToSdl(draw.center);
   float w = static_cast<float>(t->width);
-  float left = draw.alignment == TextAlignment::Left ? c.x : draw.alignment == TextAlignment::Right ? c.x - w : c.x - w / 2;
+  float left = draw.alignment == TextAlignment::Left    ? c.x
+               : draw.alignment == TextAlignment::Right ? c.x - w
+                                                        : c.x - w / 2;
   SDL_FRect box{left, c.y - static_cast<float>(t->height) / 2, w, static_cast<float>(t->height)};
   // Whole pixels, at least one for any outline asked for, and never wider than the line is high.
   float outlinePixels = draw.outlineWidth * m.sy;

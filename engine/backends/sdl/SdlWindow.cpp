@@ -100,12 +100,8 @@ void SdlWindow::Step(Phase) {
 
 void SdlWindow::Handle(const SDL_Event& event, InputSystem& input) {
   switch (event.type) {
-    case SDL_QUIT:
-      _quitRequested = true;
-      return;
-    case SDL_WINDOWEVENT:
-      HandleWindowEvent(event.window.event);
-      return;
+    case SDL_QUIT: _quitRequested = true; return;
+    case SDL_WINDOWEVENT: HandleWindowEvent(event.window.event); return;
     case SDL_KEYDOWN:
       if (!event.key.repeat && (event.key.keysym.sym == SDLK_F1 || event.key.keysym.scancode == SDL_SCANCODE_GRAVE))
         _onDeveloperKey.Raise();
@@ -141,30 +137,22 @@ void SdlWindow::Handle(const SDL_Event& event, InputSystem& input) {
       }
       return;
     }
-    default:
-      return;
+    default: return;
   }
 }
 
 void SdlWindow::HandleWindowEvent(std::uint8_t event) {
   switch (event) {
-    case SDL_WINDOWEVENT_MINIMIZED:
-      _minimized = true;
-      return;
+    case SDL_WINDOWEVENT_MINIMIZED: _minimized = true; return;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
       _minimized = false;
       _sizeChanged = true;
       return;
     case SDL_WINDOWEVENT_RESIZED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-      _sizeChanged = true;
-      return;
-    case SDL_WINDOWEVENT_CLOSE:
-      _quitRequested = true;
-      return;
-    default:
-      return;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: _sizeChanged = true; return;
+    case SDL_WINDOWEVENT_CLOSE: _quitRequested = true; return;
+    default: return;
   }
 }
 

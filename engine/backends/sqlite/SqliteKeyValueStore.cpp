@@ -185,7 +185,8 @@ void SqliteKeyValueStore::Report(const char* what) const {
   if (_errorsReported >= kMaxErrorsReported) return;
   ++_errorsReported;
   std::string where = _file.empty() ? std::string("the in-memory store") : _file.string();
-  Log::Error(std::string("Key-value store: ") + what + " failed in " + where + ": " + (_db ? sqlite3_errmsg(_db) : "not open"));
+  Log::Error(std::string("Key-value store: ") + what + " failed in " + where + ": " +
+             (_db ? sqlite3_errmsg(_db) : "not open"));
 }
 
 int SqliteKeyValueStore::GetInt(std::string_view key, int defaultValue) const {
@@ -243,7 +244,8 @@ StoredValue SqliteKeyValueStore::GetStored(std::string_view key) const {
       case SQLITE_FLOAT: result = StoredValue::Real(sqlite3_column_double(_get, 0)); break;
       case SQLITE_TEXT: {
         auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_get, 0));
-        result = StoredValue::Text(std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(_get, 0))));
+        result =
+            StoredValue::Text(std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(_get, 0))));
         break;
       }
       default: result = StoredValue::Other(); break;  // a blob or NULL
@@ -338,8 +340,7 @@ void SqliteKeyValueStore::Checkpoint() {
   if ((rc & 0xff) == SQLITE_BUSY)
     Log::Info("Key-value store: the journal of " + _file.string() +
               " stays until a later checkpoint: " + sqlite3_errmsg(_db));
-  else if (rc != SQLITE_OK)
-    Report("a checkpoint");
+  else if (rc != SQLITE_OK) Report("a checkpoint");
 }
 
 }  // namespace engine

@@ -15,8 +15,8 @@
 #include <memory>
 #include <string>
 #include <type_traits>
-#include <typeinfo>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/EngineSystem.h"

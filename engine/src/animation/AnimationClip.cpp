@@ -16,9 +16,7 @@ namespace engine {
 namespace detail {
 namespace {
 
-bool IsPosition(AnimatedProperty p) {
-  return p == AnimatedProperty::PositionX || p == AnimatedProperty::PositionY;
-}
+bool IsPosition(AnimatedProperty p) { return p == AnimatedProperty::PositionX || p == AnimatedProperty::PositionY; }
 
 // Every component of the object whose colour a fade drives, in a fixed order.
 void ForEachAlpha(GameObject* go, const std::function<void(float& alpha)>& visit) {
@@ -71,7 +69,8 @@ std::vector<float> ReadAnimated(const Transform& t, AnimatedProperty property) {
     case AnimatedProperty::PositionX:
     case AnimatedProperty::PositionY: {
       bool x = property == AnimatedProperty::PositionX;
-      if (auto* rt = dynamic_cast<const RectTransform*>(&t)) return {x ? rt->anchoredPosition().x : rt->anchoredPosition().y};
+      if (auto* rt = dynamic_cast<const RectTransform*>(&t))
+        return {x ? rt->anchoredPosition().x : rt->anchoredPosition().y};
       return {x ? t.localPosition().x : t.localPosition().y};
     }
     case AnimatedProperty::ScaleX: return {t.localScale().x};
@@ -153,8 +152,7 @@ void AnimationEventReceiver::BindAnimationEvent(std::string functionName, std::f
     BindAnimationEvent(std::move(functionName), std::function<void(const AnimationEvent&)>{});
     return;
   }
-  BindAnimationEvent(std::move(functionName),
-                     [h = std::move(handler)](const AnimationEvent&) { h(); });
+  BindAnimationEvent(std::move(functionName), [h = std::move(handler)](const AnimationEvent&) { h(); });
 }
 
 }  // namespace engine

@@ -66,7 +66,8 @@ void ReadTransition(AnimatorController& controller, AnimatorStateTransition& t, 
   for (std::size_t i = 0; i < conditions->Size(); ++i) {
     JsonReader c = (*conditions)[i];
     JsonReader parameter = c["parameter"];
-    if (controller.FindParameter(parameter.String()) < 0) parameter.Fail("no parameter named '" + parameter.String() + "'");
+    if (controller.FindParameter(parameter.String()) < 0)
+      parameter.Fail("no parameter named '" + parameter.String() + "'");
     auto threshold = c.Find("threshold");
     controller.AddCondition(t, ReadMode(c["mode"]), parameter.String(), threshold ? threshold->Float() : 0.0f);
   }
@@ -164,8 +165,8 @@ std::shared_ptr<AnimatorController> AnimationData::ReadController(const JsonRead
     int index = controller->AddState(std::move(name), std::move(clip), speed ? speed->Float() : 1.0f);
     if (auto p = s.Find("speedParameter")) {
       int parameter = controller->FindParameter(p->String());
-      if (parameter < 0 || controller->parameters()[static_cast<std::size_t>(parameter)].type !=
-                               AnimatorControllerParameterType::Float)
+      if (parameter < 0 ||
+          controller->parameters()[static_cast<std::size_t>(parameter)].type != AnimatorControllerParameterType::Float)
         p->Fail("no float parameter named '" + p->String() + "'");
       controller->SetSpeedParameter(index, p->String());
     }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Engine.h"
 #include "animation/AnimatedProperties.h"
+#include "engine/Engine.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -190,7 +190,9 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int) const {
   return info;
 }
 
-bool Animator::StillCurrent(std::uint64_t generation) const { return generation == _generation && !IsMarkedForDestroy(); }
+bool Animator::StillCurrent(std::uint64_t generation) const {
+  return generation == _generation && !IsMarkedForDestroy();
+}
 
 void Animator::Sample() {
   const auto& clip = _controller->state(_state).clip;

@@ -93,7 +93,8 @@ int AnimatorController::FindState(std::string_view name) const {
 void AnimatorController::WarnUnknownParameter(std::string_view name) const {
   if (std::find(_warned.begin(), _warned.end(), name) != _warned.end()) return;
   _warned.emplace_back(name);
-  Log::Warning("Animator controller " + _name + ": parameter '" + std::string(name) + "' does not exist or has another type.");
+  Log::Warning("Animator controller " + _name + ": parameter '" + std::string(name) +
+               "' does not exist or has another type.");
 }
 
 }  // namespace engine

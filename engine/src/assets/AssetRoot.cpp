@@ -27,7 +27,8 @@ std::filesystem::path AssetRoot::Find(const std::optional<std::filesystem::path>
     if (!IsFolder(*override)) throw DataError(*override, "", "the asset folder asked for does not exist");
     return std::filesystem::absolute(*override);
   }
-  if (std::filesystem::path exe = Paths::ExecutableFolder(); !exe.empty() && IsFolder(exe / "assets")) return exe / "assets";
+  if (std::filesystem::path exe = Paths::ExecutableFolder(); !exe.empty() && IsFolder(exe / "assets"))
+    return exe / "assets";
   if (std::filesystem::path source = SourceTreeFolder(); IsFolder(source)) return source;
   throw DataError("assets", "", "no asset folder beside the executable or in the source tree");
 }

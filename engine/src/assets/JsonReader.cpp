@@ -59,8 +59,7 @@ std::string DescribeParseError(std::string_view text, const nlohmann::json::exce
   ErrorLocator locator;
   try {
     nlohmann::json::sax_parse(text, &locator);
-  } catch (const nlohmann::json::exception&) {
-  }
+  } catch (const nlohmann::json::exception&) {}
   if (!locator.position) return ": " + Reason(e.what());
   std::size_t at = std::min(*locator.position, text.size());
   std::size_t line = 1;
@@ -138,7 +137,8 @@ JsonReader JsonReader::operator[](std::string_view field) const {
 
 JsonReader JsonReader::operator[](std::size_t index) const {
   std::size_t size = Size();
-  if (index >= size) Fail("expected at least " + std::to_string(index + 1) + " elements, found " + std::to_string(size));
+  if (index >= size)
+    Fail("expected at least " + std::to_string(index + 1) + " elements, found " + std::to_string(size));
   return JsonReader(_document, &(*_node)[index], _field + "[" + std::to_string(index) + "]");
 }
 
@@ -163,7 +163,8 @@ int JsonReader::Int(int least, int most) const {
 
 float JsonReader::Float(float least, float most) const {
   float v = Float();
-  if (!(v >= least && v <= most)) Fail("must be between " + Spell(least) + " and " + Spell(most) + ", not " + _node->dump());
+  if (!(v >= least && v <= most))
+    Fail("must be between " + Spell(least) + " and " + Spell(most) + ", not " + _node->dump());
   return v;
 }
 
@@ -174,7 +175,8 @@ int JsonReader::Int() const {
   double v = _node->get<double>();
   // JSON has one kind of number: 40.0 and 4e1 are the integer 40.
   if (std::trunc(v) != v) Fail("expected an integer, found " + _node->dump());
-  if (v < static_cast<double>(std::numeric_limits<int>::min()) || v > static_cast<double>(std::numeric_limits<int>::max()))
+  if (v < static_cast<double>(std::numeric_limits<int>::min()) ||
+      v > static_cast<double>(std::numeric_limits<int>::max()))
     Fail("the integer " + _node->dump() + " does not fit in 32 bits");
   return static_cast<int>(v);
 }

@@ -8,7 +8,9 @@
 namespace engine {
 namespace {
 
-std::string Key(SoundTrack track, const char* what) { return std::string("SoundManager.") + ToString(track) + "." + what; }
+std::string Key(SoundTrack track, const char* what) {
+  return std::string("SoundManager.") + ToString(track) + "." + what;
+}
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 

@@ -28,7 +28,8 @@ std::uint32_t Random::Below(std::uint32_t bound) {
 int Random::Range(int minInclusive, int maxExclusive) {
   std::int64_t span = static_cast<std::int64_t>(maxExclusive) - minInclusive;
   if (span == 0) return minInclusive;
-  if (span > 0) return static_cast<int>(minInclusive + static_cast<std::int64_t>(Below(static_cast<std::uint32_t>(span))));
+  if (span > 0)
+    return static_cast<int>(minInclusive + static_cast<std::int64_t>(Below(static_cast<std::uint32_t>(span))));
   return static_cast<int>(minInclusive - static_cast<std::int64_t>(Below(static_cast<std::uint32_t>(-span))));
 }
 

@@ -2,7 +2,8 @@
 
 namespace engine {
 
-Display::Display(Vector2Int pixelSize) : _pixelSize(pixelSize.x > 0 && pixelSize.y > 0 ? pixelSize : Vector2Int{1080, 1920}) {}
+Display::Display(Vector2Int pixelSize)
+    : _pixelSize(pixelSize.x > 0 && pixelSize.y > 0 ? pixelSize : Vector2Int{1080, 1920}) {}
 
 void Display::SetPixelSize(Vector2Int size) {
   if (size.x <= 0 || size.y <= 0) return;

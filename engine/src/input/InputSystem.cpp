@@ -4,16 +4,23 @@
 
 namespace engine {
 
-void InputSystem::QueueFingerDown(int fingerId, Vector2 position) { _queue.push_back({Kind::Down, fingerId, position, true}); }
-void InputSystem::QueueFingerMove(int fingerId, Vector2 position) { _queue.push_back({Kind::Move, fingerId, position, true}); }
-void InputSystem::QueueFingerUp(int fingerId, Vector2 position) { _queue.push_back({Kind::Up, fingerId, position, false}); }
+void InputSystem::QueueFingerDown(int fingerId, Vector2 position) {
+  _queue.push_back({Kind::Down, fingerId, position, true});
+}
+void InputSystem::QueueFingerMove(int fingerId, Vector2 position) {
+  _queue.push_back({Kind::Move, fingerId, position, true});
+}
+void InputSystem::QueueFingerUp(int fingerId, Vector2 position) {
+  _queue.push_back({Kind::Up, fingerId, position, false});
+}
 void InputSystem::QueueFingerCancel(int fingerId) { _queue.push_back({Kind::Cancel, fingerId, {}, false}); }
 void InputSystem::QueueMouseMove(Vector2 position) { _queue.push_back({Kind::MouseMove, 0, position, false}); }
 void InputSystem::QueueMouseButton(bool down) { _queue.push_back({Kind::MouseButton, 0, {}, down}); }
 
 InputSystem::Finger* InputSystem::FindFinger(int fingerId) {
   for (auto& f : _fingers)
-    if (f.touch.fingerId == fingerId && f.touch.phase != TouchPhase::Ended && f.touch.phase != TouchPhase::Canceled) return &f;
+    if (f.touch.fingerId == fingerId && f.touch.phase != TouchPhase::Ended && f.touch.phase != TouchPhase::Canceled)
+      return &f;
   return nullptr;
 }
 

@@ -17,7 +17,9 @@ constexpr sys_days kYearOne = sys_days(year{1} / January / 1);
 // 1970-01-01 counted in ticks from 0001-01-01.
 constexpr std::int64_t kUnixEpochTicks = (sys_days(year{1970} / January / 1) - kYearOne).count() * kTicksPerDay;
 
-year_month_day CivilDate(DateTime::Ticks ticks) { return year_month_day(kYearOne + days(ticks.count() / kTicksPerDay)); }
+year_month_day CivilDate(DateTime::Ticks ticks) {
+  return year_month_day(kYearOne + days(ticks.count() / kTicksPerDay));
+}
 std::int64_t TimeOfDay(DateTime::Ticks ticks) { return ticks.count() % kTicksPerDay; }
 
 bool InRange(std::int64_t ticks) { return ticks >= 0 && ticks <= DateTime::kMaxTicks; }
@@ -30,9 +32,11 @@ DateTime::DateTime(Ticks sinceYearOne, DateTimeKind kind) : _ticks(sinceYearOne)
 
 DateTime::DateTime(int y, int mo, int d, int h, int mi, int s, int ms, DateTimeKind kind) : _kind(kind) {
   // Qualified: the members year(), month() and day() hide the calendar types here.
-  year_month_day date{std::chrono::year{y}, std::chrono::month{static_cast<unsigned>(mo)}, std::chrono::day{static_cast<unsigned>(d)}};
+  year_month_day date{std::chrono::year{y}, std::chrono::month{static_cast<unsigned>(mo)},
+                      std::chrono::day{static_cast<unsigned>(d)}};
   ENGINE_ASSERT(y >= 1 && y <= 9999 && mo >= 1 && d >= 1 && date.ok(), "DateTime: no such date");
-  ENGINE_ASSERT(h >= 0 && h < 24 && mi >= 0 && mi < 60 && s >= 0 && s < 60 && ms >= 0 && ms < 1000, "DateTime: no such time of day");
+  ENGINE_ASSERT(h >= 0 && h < 24 && mi >= 0 && mi < 60 && s >= 0 && s < 60 && ms >= 0 && ms < 1000,
+                "DateTime: no such time of day");
   std::int64_t dayCount = (sys_days(date) - kYearOne).count();
   _ticks = Ticks(dayCount * kTicksPerDay + ((h * 60LL + mi) * 60 + s) * kTicksPerSecond + ms * 10'000LL);
 }
@@ -72,13 +76,15 @@ DateTime DateTime::ToLocalTime() const {
 }
 
 DateTime DateTime::AddTicks(std::int64_t ticks) const {
-  ENGINE_ASSERT(ticks <= kMaxTicks - _ticks.count() && ticks >= -_ticks.count(), "DateTime arithmetic beyond its range");
+  ENGINE_ASSERT(ticks <= kMaxTicks - _ticks.count() && ticks >= -_ticks.count(),
+                "DateTime arithmetic beyond its range");
   return DateTime(Ticks(_ticks.count() + ticks), _kind);
 }
 
 DateTime DateTime::AddSeconds(double seconds) const {
   double ticks = std::round(seconds * static_cast<double>(kTicksPerSecond));
-  ENGINE_ASSERT(std::isfinite(ticks) && std::fabs(ticks) <= static_cast<double>(kMaxTicks), "DateTime arithmetic beyond its range");
+  ENGINE_ASSERT(std::isfinite(ticks) && std::fabs(ticks) <= static_cast<double>(kMaxTicks),
+                "DateTime arithmetic beyond its range");
   return AddTicks(static_cast<std::int64_t>(ticks));
 }
 

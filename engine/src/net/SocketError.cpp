@@ -26,7 +26,8 @@ const char* ToString(SocketErrorCode code) {
   return "Other";
 }
 
-SocketError::SocketError(SocketErrorCode code, const std::string& operation, const std::string& message, int nativeError)
+SocketError::SocketError(SocketErrorCode code, const std::string& operation, const std::string& message,
+                         int nativeError)
     : std::runtime_error(FullText(code, operation, message, nativeError)), _code(code), _nativeError(nativeError) {}
 
 }  // namespace engine

@@ -14,10 +14,8 @@ Collider2D::~Collider2D() {
 
 void Collider2D::OnEnable() {
   if (_world) return;
-  if (auto* world = gameObject()->engine().Find<PhysicsWorld2D>())
-    world->Register(this);
-  else
-    Log::Error("Collider2D of " + gameObject()->name() + ": no PhysicsWorld2D is installed in this engine");
+  if (auto* world = gameObject()->engine().Find<PhysicsWorld2D>()) world->Register(this);
+  else Log::Error("Collider2D of " + gameObject()->name() + ": no PhysicsWorld2D is installed in this engine");
 }
 
 void Collider2D::OnDisable() {

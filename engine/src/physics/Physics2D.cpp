@@ -49,10 +49,8 @@ void Physics2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
   auto& masks = World().collisionMasks;
   auto set = [&](int from, int to) {
     auto& m = masks[static_cast<std::size_t>(from)];
-    if (ignore)
-      m &= ~(1u << to);
-    else
-      m |= 1u << to;
+    if (ignore) m &= ~(1u << to);
+    else m |= 1u << to;
   };
   set(layerA, layerB);
   set(layerB, layerA);

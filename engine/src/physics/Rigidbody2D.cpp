@@ -13,10 +13,8 @@ Rigidbody2D::~Rigidbody2D() {
 
 void Rigidbody2D::OnEnable() {
   if (_world) return;
-  if (auto* world = gameObject()->engine().Find<PhysicsWorld2D>())
-    world->Register(this);
-  else
-    Log::Error("Rigidbody2D of " + gameObject()->name() + ": no PhysicsWorld2D is installed in this engine");
+  if (auto* world = gameObject()->engine().Find<PhysicsWorld2D>()) world->Register(this);
+  else Log::Error("Rigidbody2D of " + gameObject()->name() + ": no PhysicsWorld2D is installed in this engine");
 }
 
 void Rigidbody2D::OnDisable() {

@@ -42,7 +42,8 @@ Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
   Vector3 c = transform()->position();
-  return {c.x + (viewport.x - 0.5f) * 2.0f * HalfWidth(), c.y + (viewport.y - 0.5f) * 2.0f * _orthographicSize, viewport.z};
+  return {c.x + (viewport.x - 0.5f) * 2.0f * HalfWidth(), c.y + (viewport.y - 0.5f) * 2.0f * _orthographicSize,
+          viewport.z};
 }
 
 Vector3 Camera::ScreenToViewportPoint(Vector3 screen) const {

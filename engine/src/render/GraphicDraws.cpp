@@ -43,7 +43,8 @@ int SliceNine(const Rect& box, const Sprite& sprite, float pixelsPerUnit, bool f
       if (row == 1 && column == 1 && !fillCenter) continue;
       Rect piece{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
       Rect source{sx[column], sy[row], sx[column + 1] - sx[column], sy[row + 1] - sy[row]};
-      if (!(piece.width > 0.0f) || !(piece.height > 0.0f) || !(source.width > 0.0f) || !(source.height > 0.0f)) continue;
+      if (!(piece.width > 0.0f) || !(piece.height > 0.0f) || !(source.width > 0.0f) || !(source.height > 0.0f))
+        continue;
       out[n++] = {piece, source};
     }
   }
@@ -134,11 +135,8 @@ void DrawImage(const Image& image, const RectTransform& rt, UIDrawContext& conte
         return;
       }
       break;
-    case Image::Type::Filled:
-      DrawFilled(image, rt, r, color, context);
-      return;
-    case Image::Type::Simple:
-      break;
+    case Image::Type::Filled: DrawFilled(image, rt, r, color, context); return;
+    case Image::Type::Simple: break;
   }
   DrawPiece(rt, r, sprite, sprite ? sprite->rect : Rect{}, color, context);
 }

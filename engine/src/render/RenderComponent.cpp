@@ -4,16 +4,10 @@
 
 namespace engine {
 
-RenderComponent::~RenderComponent() {
-  Renderer::Leave(this);
-}
+RenderComponent::~RenderComponent() { Renderer::Leave(this); }
 
-void RenderComponent::OnEnable() {
-  Renderer::Join(this);
-}
+void RenderComponent::OnEnable() { Renderer::Join(this); }
 
-void RenderComponent::OnDisable() {
-  Renderer::Leave(this);
-}
+void RenderComponent::OnDisable() { Renderer::Leave(this); }
 
 }  // namespace engine

@@ -244,7 +244,8 @@ void Renderer::Step(Phase) {
   });
 
   _device->BeginFrame(pixels, camera->backgroundColor());
-  auto aboveUI = std::find_if(_items.begin(), _items.end(), [this](const Item& item) { return item.layer >= _firstAboveUI; });
+  auto aboveUI =
+      std::find_if(_items.begin(), _items.end(), [this](const Item& item) { return item.layer >= _firstAboveUI; });
   for (auto it = _items.begin(); it != aboveUI; ++it) Emit(_entries[it->entry], *camera, pixelsPerUnit, false);
   detail::UIDrawContext context{*camera, pixelsPerUnit, view, *_device, _drawn, _culled};
   for (const CanvasItem& item : _canvasItems) {

@@ -17,10 +17,8 @@ Behaviour::~Behaviour() {
 }
 
 void Behaviour::SetEnabled(bool value) {
-  if (GameObject* go = gameObject())
-    go->engine().objects().SetEnabled(this, value);
-  else
-    _enabled = value;
+  if (GameObject* go = gameObject()) go->engine().objects().SetEnabled(this, value);
+  else _enabled = value;
 }
 
 bool Behaviour::isActiveAndEnabled() const { return _enabled && gameObject() && gameObject()->activeInHierarchy(); }

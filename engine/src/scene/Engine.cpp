@@ -46,7 +46,8 @@ Engine::~Engine() {
   _routines->Shutdown();
   _tasks->Shutdown();
   // Systems go last and newest first: every object they served is gone.
-  for (auto it = _systems.rbegin(); it != _systems.rend(); ++it) CallHook("shutdown hook", [&] { it->system->OnShutdown(); });
+  for (auto it = _systems.rbegin(); it != _systems.rend(); ++it)
+    CallHook("shutdown hook", [&] { it->system->OnShutdown(); });
   while (!_systems.empty()) _systems.pop_back();
   _locals.clear();
   g_current = nullptr;

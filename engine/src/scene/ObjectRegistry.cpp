@@ -119,10 +119,8 @@ void ObjectRegistry::SetEnabled(Behaviour* b, bool value) {
   b->_enabled = value;
   if (!b->_awoken || b->_marked || !b->_gameObject->_activeInHierarchy) return;
   SceneRegistry::DeferLoads defer(_engine.scenes());
-  if (value)
-    CallEnable(b);
-  else
-    CallDisable(b);
+  if (value) CallEnable(b);
+  else CallDisable(b);
 }
 
 void ObjectRegistry::CallEnable(Behaviour* b) {
@@ -203,10 +201,8 @@ void ObjectRegistry::RefreshActivity(GameObject* go) {
     g->_activeInHierarchy = a;
     for (auto& child : g->_children) stack.push_back(child.get());
   }
-  if (now)
-    WakeSubtree(go);
-  else
-    SleepSubtree(go);
+  if (now) WakeSubtree(go);
+  else SleepSubtree(go);
 }
 
 void ObjectRegistry::EndBuild() {
@@ -362,7 +358,8 @@ void ObjectRegistry::DestroySweep() {
     }
     // What the steps marked or moved under a destroyed object goes with that object.
     std::erase_if(_markedRoots, [](GameObject* g) { return HasMarkedAncestor(g); });
-    std::erase_if(_markedComponents, [](Component* c) { return c->_gameObject->_marked || HasMarkedAncestor(c->_gameObject); });
+    std::erase_if(_markedComponents,
+                  [](Component* c) { return c->_gameObject->_marked || HasMarkedAncestor(c->_gameObject); });
     std::erase_if(roots, [](GameObject* g) {
       if (!HasMarkedAncestor(g)) return false;
       g->_freeing = false;  // moved under another destroyed object: freed with it
@@ -428,14 +425,13 @@ void ObjectRegistry::Unregister(Component* c) {
   }
 }
 
-Component* ObjectRegistry::FindObjectOfType(bool (*matches)(Component*), const std::type_info& type, bool includeInactive) {
+Component* ObjectRegistry::FindObjectOfType(bool (*matches)(Component*), const std::type_info& type,
+                                            bool includeInactive) {
   auto& q = _queries[std::type_index(type)];
   auto classify = [&](std::size_t i) {
     auto& items = _buckets[i].items;
-    if (items.empty())
-      q.unknown.push_back(i);
-    else if (matches(items.front()))
-      q.buckets.push_back(i);
+    if (items.empty()) q.unknown.push_back(i);
+    else if (matches(items.front())) q.buckets.push_back(i);
   };
   if (!q.unknown.empty()) {
     std::vector<std::size_t> unknown;

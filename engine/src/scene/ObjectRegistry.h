@@ -78,8 +78,8 @@ class ObjectRegistry {
   };
 
   static std::vector<Behaviour*> BehavioursOf(const GameObject* go);
-  void WakeObject(GameObject* go);   // Awake (once) and OnEnable of its behaviours
-  void WakeSubtree(GameObject* go);  // activation reached the subtree
+  void WakeObject(GameObject* go);    // Awake (once) and OnEnable of its behaviours
+  void WakeSubtree(GameObject* go);   // activation reached the subtree
   void SleepSubtree(GameObject* go);  // deactivation: OnDisable, routines end
   void MarkSubtree(GameObject* go);
   void MoveToScene(GameObject* go, Scene* scene);

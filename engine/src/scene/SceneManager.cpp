@@ -14,7 +14,9 @@ detail::SceneRegistry& Scenes() {
 
 }  // namespace
 
-int SceneManager::AddScene(std::string name, Builder builder) { return Scenes().AddScene(std::move(name), std::move(builder)); }
+int SceneManager::AddScene(std::string name, Builder builder) {
+  return Scenes().AddScene(std::move(name), std::move(builder));
+}
 int SceneManager::sceneCountInBuildSettings() { return Scenes().sceneCountInBuildSettings(); }
 void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) { Scenes().Load(buildIndex, mode); }
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {

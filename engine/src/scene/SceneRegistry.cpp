@@ -45,7 +45,8 @@ GameObject* SceneRegistry::BuildTemplate(const Prefab& prefab) {
   }
   GameObject* root = nullptr;
   try {
-    root = objects.InstantiatePrefab(prefab, [this](GameObject* r) { r->transform()->SetParent(_templateHolder->transform(), false); });
+    root = objects.InstantiatePrefab(
+        prefab, [this](GameObject* r) { r->transform()->SetParent(_templateHolder->transform(), false); });
   } catch (...) {
     _buildTarget = previous;
     throw;

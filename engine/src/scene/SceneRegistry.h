@@ -90,8 +90,8 @@ class SceneRegistry {
 
   Engine& _engine;
   std::vector<std::unique_ptr<Scene>> _scenes;  // loaded scenes, in load order
-  std::unique_ptr<Scene> _persistentScene;       // objects kept across loads
-  std::unique_ptr<Scene> _templateScene;         // prefab templates; never searched
+  std::unique_ptr<Scene> _persistentScene;      // objects kept across loads
+  std::unique_ptr<Scene> _templateScene;        // prefab templates; never searched
   GameObject* _templateHolder = nullptr;
   Scene* _activeScene = nullptr;
   Scene* _buildTarget = nullptr;

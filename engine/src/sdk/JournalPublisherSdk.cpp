@@ -61,7 +61,9 @@ void JournalPublisherSdk::Initialize() {
 
 void JournalPublisherSdk::Level(const char* event, std::int64_t level) {
   _journal->Append("publisher", event,
-                   {{"levelType", std::string("regular")}, {"level", level}, {"completionAction", std::string("none")},
+                   {{"levelType", std::string("regular")},
+                    {"level", level},
+                    {"completionAction", std::string("none")},
                     {"text", std::string()}});
 }
 

@@ -10,9 +10,8 @@ namespace engine::detail {
 
 Clock::Clock(const EngineConfig& config)
     : _manual(config.manualClock),
-      _maximumDeltaTime(std::isfinite(config.maximumDeltaTime) && config.maximumDeltaTime > 0
-                            ? config.maximumDeltaTime
-                            : 1.0f / 3.0f) {}
+      _maximumDeltaTime(std::isfinite(config.maximumDeltaTime) && config.maximumDeltaTime > 0 ? config.maximumDeltaTime
+                                                                                              : 1.0f / 3.0f) {}
 
 void Clock::Advance(float unscaledDelta) {
   // One bad frame must not poison the sums for good.

@@ -95,7 +95,8 @@ void RoutineScheduler::ResumeDue() {
 }
 
 std::size_t RoutineScheduler::liveCount() const {
-  return static_cast<std::size_t>(std::count_if(_routines.begin(), _routines.end(), [](auto& s) { return !s->finished; }));
+  return static_cast<std::size_t>(
+      std::count_if(_routines.begin(), _routines.end(), [](auto& s) { return !s->finished; }));
 }
 
 void RoutineScheduler::Shutdown() {

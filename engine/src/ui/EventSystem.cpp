@@ -13,9 +13,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
-#include "scene/SceneRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "scene/SceneRegistry.h"
 
 namespace engine {
 namespace {
@@ -78,7 +78,8 @@ bool WorldHit(GameObject* go, Vector3 world) {
     if (s.x == 0.0f || s.y == 0.0f) continue;
     Vector3 local = go->transform()->InverseTransformPoint(world);
     detail::ColliderShape shape = c->LocalShape();
-    if (std::abs(local.x - shape.center.x) <= shape.size.x * 0.5f && std::abs(local.y - shape.center.y) <= shape.size.y * 0.5f)
+    if (std::abs(local.x - shape.center.x) <= shape.size.x * 0.5f &&
+        std::abs(local.y - shape.center.y) <= shape.size.y * 0.5f)
       return true;
   }
   if (hasCollider) return false;
@@ -209,19 +210,11 @@ void EventSystem::Step(Phase) {
     d.worldPosition = camera ? camera->ScreenToWorldPoint({touch.position.x, touch.position.y, 0.0f}) : Vector3{};
     d.pointerEnter = Raycast(touch.position);
     switch (touch.phase) {
-      case TouchPhase::Began:
-        Press(d);
-        break;
+      case TouchPhase::Began: Press(d); break;
       case TouchPhase::Moved:
-      case TouchPhase::Stationary:
-        Move(d);
-        break;
-      case TouchPhase::Ended:
-        Release(d, false);
-        break;
-      case TouchPhase::Canceled:
-        Release(d, true);
-        break;
+      case TouchPhase::Stationary: Move(d); break;
+      case TouchPhase::Ended: Release(d, false); break;
+      case TouchPhase::Canceled: Release(d, true); break;
     }
   }
   std::erase_if(_pointers, [](const Pointer& p) { return !p.seen; });
@@ -266,8 +259,7 @@ void EventSystem::Release(PointerEventData& d, bool canceled) {
   GameObject* clickHandler = FindHandler<PointerClickHandler>(d.pointerEnter.Get());
   if (!canceled && press && d.eligibleForClick && press == clickHandler)
     Send<PointerClickHandler>(press, "OnPointerClick", [&](PointerClickHandler& h) { h.OnPointerClick(d); });
-  if (d.dragging)
-    Send<EndDragHandler>(d.pointerDrag.Get(), "OnEndDrag", [&](EndDragHandler& h) { h.OnEndDrag(d); });
+  if (d.dragging) Send<EndDragHandler>(d.pointerDrag.Get(), "OnEndDrag", [&](EndDragHandler& h) { h.OnEndDrag(d); });
   d.dragging = false;
   d.eligibleForClick = false;
   d.pointerPress = nullptr;

@@ -79,9 +79,12 @@ Vector2 ScrollRect::Clamped(Vector2 wanted) const {
   Vector2 move = wanted - c->anchoredPosition();
   Vector3 at = c->localPosition(), s = c->localScale();
   Rect r = c->rect();
-  float x0 = at.x + move.x + std::min(r.xMin() * s.x, r.xMax() * s.x), x1 = at.x + move.x + std::max(r.xMin() * s.x, r.xMax() * s.x);
-  float y0 = at.y + move.y + std::min(r.yMin() * s.y, r.yMax() * s.y), y1 = at.y + move.y + std::max(r.yMin() * s.y, r.yMax() * s.y);
-  return {_horizontal ? wanted.x + Shift(x0, x1, vx0, vx1) : wanted.x, _vertical ? wanted.y + Shift(y0, y1, vy0, vy1) : wanted.y};
+  float x0 = at.x + move.x + std::min(r.xMin() * s.x, r.xMax() * s.x),
+        x1 = at.x + move.x + std::max(r.xMin() * s.x, r.xMax() * s.x);
+  float y0 = at.y + move.y + std::min(r.yMin() * s.y, r.yMax() * s.y),
+        y1 = at.y + move.y + std::max(r.yMin() * s.y, r.yMax() * s.y);
+  return {_horizontal ? wanted.x + Shift(x0, x1, vx0, vx1) : wanted.x,
+          _vertical ? wanted.y + Shift(y0, y1, vy0, vy1) : wanted.y};
 }
 
 }  // namespace engine

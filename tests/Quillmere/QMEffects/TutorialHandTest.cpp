@@ -303,7 +303,8 @@ TEST_F(TutorialHandTest, TapMoveAndReleasePressesGlidesAndReleasesWhileTheCondit
   bool go = true;
   Frame();
   // 0.21 s a press and a release (13 frames each); the glide of 2 units at 9 a second takes 14.
-  Coroutine drag = Run(TutorialHand::TapMoveAndRelease(from->transform(), to->transform(), 0.9f, [&] { return go; }, 0.21f));
+  Coroutine drag = Run(TutorialHand::TapMoveAndRelease(
+      from->transform(), to->transform(), 0.9f, [&] { return go; }, 0.21f));
   EXPECT_TRUE(Shown());
   EXPECT_EQ(handObject->transform()->position(), (Vector3{-1, 0, 0}));
   Frames(12);

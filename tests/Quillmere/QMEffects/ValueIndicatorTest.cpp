@@ -228,7 +228,8 @@ TEST_F(ValueIndicatorTest, ATemplateWithABadFieldIsRefusedByName) {
   };
   const Case cases[] = {
       {"NoFontSize", R"("fontSize": 0.5)", R"("fontSize": 0)", "label.fontSize"},
-      {"UnknownBehaviour", R"("type": "AddToPoolOnExit")", R"("type": "AddToPool")", "animator.states[1].behaviours[0].type"},
+      {"UnknownBehaviour", R"("type": "AddToPoolOnExit")", R"("type": "AddToPool")",
+       "animator.states[1].behaviours[0].type"},
       {"ColourOutOfRange", "[1, 1, 1, 1]", "[1, 2, 1, 1]", "label.color[1]"},
       {"NegativeOutline", R"("fontSize": 0.5)", R"("fontSize": 0.5, "outlineWidth": -0.1)", "label.outlineWidth"},
       {"OutlineWiderThanTheLine", R"("fontSize": 0.5)", R"("fontSize": 0.5, "outlineWidth": 0.6)",

@@ -88,8 +88,8 @@ class GridFixture : public EngineFixture {
 
     auto* go = engine::GameObject::Create("pooler");
     pooler = go->AddComponent<ObjectPooler>();
-    pooler->PoolsCollection.push_back(std::make_shared<ObjectPoolsSO>(
-        std::vector<Pool>{{{}, CellTemplate(), cellCount}, {{}, GemTemplate(), 2}}));
+    pooler->PoolsCollection.push_back(
+        std::make_shared<ObjectPoolsSO>(std::vector<Pool>{{{}, CellTemplate(), cellCount}, {{}, GemTemplate(), 2}}));
     pooler->Initialize();
   }
 
@@ -134,10 +134,11 @@ class GridFixture : public EngineFixture {
     auto* go = engine::GameObject::Create("board");
     board = go->AddComponent<Board>();
     board->journal = &journal;
-    board->SetConfig(std::make_shared<const QMGridConfig>(
-        QMGridConfig::FromJson(engine::JsonReader::Parse(json, "Grid.json"))));
+    board->SetConfig(
+        std::make_shared<const QMGridConfig>(QMGridConfig::FromJson(engine::JsonReader::Parse(json, "Grid.json"))));
     board->SetGridTransform(engine::GameObject::Create("grid", go->transform())->transform());
-    auto* background = engine::GameObject::Create("background", go->transform())->AddComponent<engine::SpriteRenderer>();
+    auto* background =
+        engine::GameObject::Create("background", go->transform())->AddComponent<engine::SpriteRenderer>();
     background->SetSprite(Square("background", 100.0f));
     background->SetDrawMode(engine::SpriteDrawMode::Sliced);
     board->SetSpriteView(background);

@@ -64,8 +64,7 @@ TEST_P(BadGridFile, ThrowsADataErrorNamingTheField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadGridFile,
-    ::testing::Values(BadCase{"NotAnObject", "[4, 6]", ""},
-                      BadCase{"NoColumns", R"({"Size": [0, 6]})", "Size[0]"},
+    ::testing::Values(BadCase{"NotAnObject", "[4, 6]", ""}, BadCase{"NoColumns", R"({"Size": [0, 6]})", "Size[0]"},
                       BadCase{"NegativeRows", R"({"Size": [4, -1]})", "Size[1]"},
                       BadCase{"FractionalSize", R"({"Size": [4.5, 6]})", "Size[0]"},
                       BadCase{"SizeOfOneNumber", R"({"Size": [4]})", "Size"},

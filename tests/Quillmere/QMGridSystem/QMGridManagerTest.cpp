@@ -29,7 +29,9 @@ void ExpectNear(Vector3 a, Vector3 b, const std::string& what) {
   EXPECT_NEAR(a.y, b.y, 1e-4f) << what;
   EXPECT_NEAR(a.z, b.z, 1e-4f) << what;
 }
-void ExpectNear(Vector2 a, Vector2 b, const std::string& what) { ExpectNear(Vector3{a.x, a.y, 0}, Vector3{b.x, b.y, 0}, what); }
+void ExpectNear(Vector2 a, Vector2 b, const std::string& what) {
+  ExpectNear(Vector3{a.x, a.y, 0}, Vector3{b.x, b.y, 0}, what);
+}
 
 class QMGridManagerTest : public testing_support::GridFixture {
  protected:
@@ -75,14 +77,23 @@ TEST_P(GridLayout, TilesAreLaidOutRowByRowFromTheTop) {
 
 INSTANTIATE_TEST_SUITE_P(
     Configs, GridLayout,
-    ::testing::Values(
-        LayoutCase{"Default", "{}", {4, 6}, {-1.5f, 2.5f, 0}, {1.5f, -2.5f, 0}, {4, 6}, {1, 1}},
-        LayoutCase{"Padding", R"({"Padding": [0.1, 0.1]})", {4, 6}, {-1.65f, 2.75f, 0}, {1.65f, -2.75f, 0},
-                   {4.3f, 6.5f}, {1.1f, 1.1f}},
-        // The block shifts by -(left - right) / 2 and -(top - bottom) / 2 pitches.
-        LayoutCase{"UnequalMargins", R"({"Margin": [1, 0, 0, 2]})", {4, 6}, {-2.0f, 3.5f, 0}, {1.0f, -1.5f, 0},
-                   {5, 8}, {1, 1}},
-        LayoutCase{"OddSize", R"({"Size": [3, 1]})", {3, 1}, {-1, 0, 0}, {1, 0, 0}, {3, 1}, {1, 1}}),
+    ::testing::Values(LayoutCase{"Default", "{}", {4, 6}, {-1.5f, 2.5f, 0}, {1.5f, -2.5f, 0}, {4, 6}, {1, 1}},
+                      LayoutCase{"Padding",
+                                 R"({"Padding": [0.1, 0.1]})",
+                                 {4, 6},
+                                 {-1.65f, 2.75f, 0},
+                                 {1.65f, -2.75f, 0},
+                                 {4.3f, 6.5f},
+                                 {1.1f, 1.1f}},
+                      // The block shifts by -(left - right) / 2 and -(top - bottom) / 2 pitches.
+                      LayoutCase{"UnequalMargins",
+                                 R"({"Margin": [1, 0, 0, 2]})",
+                                 {4, 6},
+                                 {-2.0f, 3.5f, 0},
+                                 {1.0f, -1.5f, 0},
+                                 {5, 8},
+                                 {1, 1}},
+                      LayoutCase{"OddSize", R"({"Size": [3, 1]})", {3, 1}, {-1, 0, 0}, {1, 0, 0}, {3, 1}, {1, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QMGridManagerTest, EachTileIsNamedBoundAndLinkedBeforeTheHookSeesIt) {
@@ -139,14 +150,17 @@ TEST_P(GridFit, TheBoardIsScaledAndPlacedOnTheVisibleWorld) {
 
 INSTANTIATE_TEST_SUITE_P(
     Configs, GridFit,
-    ::testing::Values(
-        FitCase{"CentredWidthBound", "{}", 1.40625f, {0, 0, 0}},  // 1 / max(4 / 5.625, 6 / 10)
-        FitCase{"HalfTheHeight", R"({"ScreenFitRatio": [1, 0.5]})", 0.8333333f, {0, 0, 0}},
-        // The board's -x / -y corner on the visible world's -x / -y corner.
-        FitCase{"CornerOnCorner", R"({"ScreenPositionRatio": [0, 0], "ScreenPivot": [0, 0]})", 1.40625f,
-                {0.0f, -0.78125f, 0}},
-        FitCase{"TopRightCorner", R"({"ScreenPositionRatio": [1, 1], "ScreenPivot": [1, 1]})", 1.40625f,
-                {0.0f, 0.78125f, 0}}),
+    ::testing::Values(FitCase{"CentredWidthBound", "{}", 1.40625f, {0, 0, 0}},  // 1 / max(4 / 5.625, 6 / 10)
+                      FitCase{"HalfTheHeight", R"({"ScreenFitRatio": [1, 0.5]})", 0.8333333f, {0, 0, 0}},
+                      // The board's -x / -y corner on the visible world's -x / -y corner.
+                      FitCase{"CornerOnCorner",
+                              R"({"ScreenPositionRatio": [0, 0], "ScreenPivot": [0, 0]})",
+                              1.40625f,
+                              {0.0f, -0.78125f, 0}},
+                      FitCase{"TopRightCorner",
+                              R"({"ScreenPositionRatio": [1, 1], "ScreenPivot": [1, 1]})",
+                              1.40625f,
+                              {0.0f, 0.78125f, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QMGridManagerTest, LookupsOutsideTheBoardFindNothing) {
@@ -233,8 +247,12 @@ INSTANTIATE_TEST_SUITE_P(
         FitAnywhereCase{"CentreOfThreeByThreeOnTheTopLeftCorner", {3, 3}, {{1, 1}}, {{0, 0}}, true},
         FitAnywhereCase{"CentreOfThreeByThreeOnTheBottomRightCorner", {3, 3}, {{1, 1}}, {{3, 5}}, true},
         // Only the unturned shape matches the free tiles, and its empty corner lies on (0, 0).
-        FitAnywhereCase{"CornerlessSquareOnACornerlessBlock", {2, 2}, {{1, 0}, {0, 1}, {1, 1}}, {{1, 0}, {0, 1}, {1, 1}},
-                        true, Vector2Int{0, 0}},
+        FitAnywhereCase{"CornerlessSquareOnACornerlessBlock",
+                        {2, 2},
+                        {{1, 0}, {0, 1}, {1, 1}},
+                        {{1, 0}, {0, 1}, {1, 1}},
+                        true,
+                        Vector2Int{0, 0}},
         FitAnywhereCase{"DiagonalOnADiagonal", {3, 3}, {{0, 0}, {2, 2}}, {{1, 2}, {3, 4}}, true},
         FitAnywhereCase{"DiagonalOnAnAntiDiagonal", {3, 3}, {{0, 0}, {2, 2}}, {{3, 2}, {1, 4}}, true},
         FitAnywhereCase{"DiagonalOnTilesTooClose", {3, 3}, {{0, 0}, {2, 2}}, {{0, 0}, {1, 1}}, false},

@@ -155,13 +155,15 @@ TEST_P(QMGridTasksPauseTest, TheRunnerGoesOnOnceTheManagerIsBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pauses, QMGridTasksPauseTest,
-    ::testing::Values(PauseCase{"DeactivatedBeforeTheRunnerSawThem", 0, true,
-                                {"Tile (0, 0) starts", "Tile (0, 0) ends", "Tile (1, 0) starts", "Tile (1, 0) ends"}},
-                      // The first routine ended with the runner; the second is still queued.
-                      PauseCase{"DeactivatedDuringTheFirst", 2, true, {"Tile (1, 0) starts", "Tile (1, 0) ends"}},
-                      PauseCase{"DeactivatedOnceAllWereDone", 6, true, {}},
-                      PauseCase{"DisabledDuringTheFirst", 2, false,
-                                {"Tile (0, 0) ends", "Tile (1, 0) starts", "Tile (1, 0) ends"}}),
+    ::testing::Values(
+        PauseCase{"DeactivatedBeforeTheRunnerSawThem",
+                  0,
+                  true,
+                  {"Tile (0, 0) starts", "Tile (0, 0) ends", "Tile (1, 0) starts", "Tile (1, 0) ends"}},
+        // The first routine ended with the runner; the second is still queued.
+        PauseCase{"DeactivatedDuringTheFirst", 2, true, {"Tile (1, 0) starts", "Tile (1, 0) ends"}},
+        PauseCase{"DeactivatedOnceAllWereDone", 6, true, {}},
+        PauseCase{"DisabledDuringTheFirst", 2, false, {"Tile (0, 0) ends", "Tile (1, 0) starts", "Tile (1, 0) ends"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class QMGridTasksInactiveTest : public testing_support::GridFixture {};

@@ -194,9 +194,11 @@ TEST_P(QMTilePutTest, ATileTheItemOnlyNamesKeepsItsOwnItem) {
   EXPECT_EQ(gem->Tile(), TileAt(3, 3));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, QMTilePutTest, ::testing::Values(PutWay{"Place", [](Cell* t, Gem* g) { t->Place(g); }, {"OnBound", "OnPlace"}, true},
-                                           PutWay{"Bound", [](Cell* t, Gem* g) { EXPECT_TRUE(t->Bound(g)); }, {"OnBound"}, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Ways, QMTilePutTest,
+    ::testing::Values(PutWay{"Place", [](Cell* t, Gem* g) { t->Place(g); }, {"OnBound", "OnPlace"}, true},
+                      PutWay{"Bound", [](Cell* t, Gem* g) { EXPECT_TRUE(t->Bound(g)); }, {"OnBound"}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QMTileTest, ASpawnedItemKeepsItsOwnScaleOnAFittedBoard) {
   Cell* tile = TileAt(3, 0);

@@ -98,7 +98,8 @@ TEST_F(AsyncHelperTest, PauseFreezesGameTimeWaitsButNotTheWallClockDelay) {
 
 TEST_F(AsyncHelperTest, DoForSecondsReportsTheFullTimeWhenTheWorkConditionStopsIt) {
   std::vector<float> reports;
-  Task<> t = AsyncHelper::DoForSeconds(2.0f, [&](float s) { reports.push_back(s); }, [] { return false; });
+  Task<> t = AsyncHelper::DoForSeconds(
+      2.0f, [&](float s) { reports.push_back(s); }, [] { return false; });
   EXPECT_EQ(reports, (std::vector<float>{0.0f}));
   Frame(kDt);
   EXPECT_TRUE(t.IsCompleted());
@@ -167,12 +168,32 @@ TEST_F(AsyncHelperTest, AConditionThatChangesPartwayCompletesTheWaitInThatStep) 
     int calls;
   };
   const Case cases[] = {
-      {"WaitWhile turns false at the fourth test", [](auto c) { return AsyncHelper::WaitWhile(c); }, {true, true, true, false}, 3, 4},
-      {"WaitUntil turns true at the third test", [](auto c) { return AsyncHelper::WaitUntil(c); }, {false, false, true}, 2, 3},
-      {"WaitUntil true for one test only", [](auto c) { return AsyncHelper::WaitUntil(c); }, {false, true, false}, 1, 2},
+      {"WaitWhile turns false at the fourth test",
+       [](auto c) { return AsyncHelper::WaitWhile(c); },
+       {true, true, true, false},
+       3,
+       4},
+      {"WaitUntil turns true at the third test",
+       [](auto c) { return AsyncHelper::WaitUntil(c); },
+       {false, false, true},
+       2,
+       3},
+      {"WaitUntil true for one test only",
+       [](auto c) { return AsyncHelper::WaitUntil(c); },
+       {false, true, false},
+       1,
+       2},
       // The work condition is first asked after the first frame.
-      {"WaitForSeconds(1, work) turns false", [](auto c) { return AsyncHelper::WaitForSeconds(1.0f, c); }, {true, true, false}, 3, 3},
-      {"DoForSeconds(1, work) turns false", [](auto c) { return AsyncHelper::DoForSeconds(1.0f, nullptr, c); }, {true, false}, 2, 2},
+      {"WaitForSeconds(1, work) turns false",
+       [](auto c) { return AsyncHelper::WaitForSeconds(1.0f, c); },
+       {true, true, false},
+       3,
+       3},
+      {"DoForSeconds(1, work) turns false",
+       [](auto c) { return AsyncHelper::DoForSeconds(1.0f, nullptr, c); },
+       {true, false},
+       2,
+       2},
   };
   for (const Case& c : cases) {
     ScriptedCondition condition{c.answers};
@@ -186,7 +207,8 @@ TEST_F(AsyncHelperTest, TimedWaitsStopAskingTheWorkConditionOnceTheTimeIsUp) {
   ScriptedCondition waitWork{{true}}, doWork{{true}};
   std::vector<float> reports;
   Task<> wait = AsyncHelper::WaitForSeconds(0.25f, waitWork.Get());
-  Task<> doFor = AsyncHelper::DoForSeconds(0.25f, [&](float t) { reports.push_back(t); }, doWork.Get());
+  Task<> doFor = AsyncHelper::DoForSeconds(
+      0.25f, [&](float t) { reports.push_back(t); }, doWork.Get());
   EXPECT_EQ(FramesToComplete(wait), 2);
   EXPECT_TRUE(doFor.IsCompleted());
   Frames(3, kDt);

@@ -53,7 +53,8 @@ TEST_F(CoroutineHelperTest, FramesUntilEachWaitEnds) {
       {"WaitForSeconds(0.5)", [] { return CoroutineHelper::WaitForSeconds(0.5f); }, 4},
       {"WaitForSeconds(0.3)", [] { return CoroutineHelper::WaitForSeconds(0.3f); }, 3},
       {"WaitForSeconds(1, false)", [] { return CoroutineHelper::WaitForSeconds(1.0f, [] { return false; }); }, 0},
-      {"WaitForSeconds(0.5, no condition)", [] { return CoroutineHelper::WaitForSeconds(0.5f, CoroutineHelper::Condition{}); }, 4},
+      {"WaitForSeconds(0.5, no condition)",
+       [] { return CoroutineHelper::WaitForSeconds(0.5f, CoroutineHelper::Condition{}); }, 4},
       {"WaitUntil(true)", [] { return CoroutineHelper::WaitUntil([] { return true; }); }, 0},
       {"WaitWhile(false)", [] { return CoroutineHelper::WaitWhile([] { return false; }); }, 0},
       {"WaitUntil(counter>=3)", [&] { return CoroutineHelper::WaitUntil([&] { return ++counter >= 3; }); }, 2},
@@ -112,7 +113,8 @@ TEST_F(CoroutineHelperTest, TimedReportsStartAtZeroAndEndExactlyAtTheTime) {
 TEST_F(CoroutineHelperTest, PausedGameTimeStopsGameWaitsButNotUnscaledOnes) {
   bool gameDone = false, unscaledDone = false;
   host->StartCoroutine(CoroutineHelper::DoAfterSeconds(0.25f, [&] { gameDone = true; }));
-  host->StartCoroutine(CoroutineHelper::After(CoroutineHelper::WaitForUnscaledSeconds(0.25f), [&] { unscaledDone = true; }));
+  host->StartCoroutine(
+      CoroutineHelper::After(CoroutineHelper::WaitForUnscaledSeconds(0.25f), [&] { unscaledDone = true; }));
   Time::SetTimeScale(0.0f);
   Frames(10, kDt);
   EXPECT_FALSE(gameDone);
@@ -171,16 +173,49 @@ TEST_F(CoroutineHelperTest, AConditionThatChangesPartwayEndsTheWaitInThatStep) {
     int calls;
   };
   const Case cases[] = {
-      {"WaitWhile turns false at the fourth test", [](auto c) { return CoroutineHelper::WaitWhile(c); }, {true, true, true, false}, 3, 4},
-      {"WaitUntil turns true at the third test", [](auto c) { return CoroutineHelper::WaitUntil(c); }, {false, false, true}, 2, 3},
-      {"WaitUntil true for one test only", [](auto c) { return CoroutineHelper::WaitUntil(c); }, {false, true, false}, 1, 2},
-      {"WaitWhile(elapsedTime) turns false", [](auto c) { return CoroutineHelper::WaitWhile(c, [](float) {}); }, {true, true, false}, 2, 3},
-      {"WaitUntil(elapsedTime) turns true", [](auto c) { return CoroutineHelper::WaitUntil(c, [](float) {}); }, {false, true}, 1, 2},
-      {"WaitForSeconds(1, condition) turns false", [](auto c) { return CoroutineHelper::WaitForSeconds(1.0f, c); }, {true, true, false}, 2, 3},
+      {"WaitWhile turns false at the fourth test",
+       [](auto c) { return CoroutineHelper::WaitWhile(c); },
+       {true, true, true, false},
+       3,
+       4},
+      {"WaitUntil turns true at the third test",
+       [](auto c) { return CoroutineHelper::WaitUntil(c); },
+       {false, false, true},
+       2,
+       3},
+      {"WaitUntil true for one test only",
+       [](auto c) { return CoroutineHelper::WaitUntil(c); },
+       {false, true, false},
+       1,
+       2},
+      {"WaitWhile(elapsedTime) turns false",
+       [](auto c) { return CoroutineHelper::WaitWhile(c, [](float) {}); },
+       {true, true, false},
+       2,
+       3},
+      {"WaitUntil(elapsedTime) turns true",
+       [](auto c) { return CoroutineHelper::WaitUntil(c, [](float) {}); },
+       {false, true},
+       1,
+       2},
+      {"WaitForSeconds(1, condition) turns false",
+       [](auto c) { return CoroutineHelper::WaitForSeconds(1.0f, c); },
+       {true, true, false},
+       2,
+       3},
       {"WaitForSeconds(1, report, condition) turns false",
-       [](auto c) { return CoroutineHelper::WaitForSeconds(1.0f, [](float) {}, c); }, {true, true, true, false}, 3, 4},
+       [](auto c) {
+         return CoroutineHelper::WaitForSeconds(
+             1.0f, [](float) {}, c);
+       },
+       {true, true, true, false},
+       3,
+       4},
       {"WaitWhile after a routine: first test once it ends",
-       [](auto c) { return CoroutineHelper::WaitWhile(CoroutineHelper::DoAfterFrames(2, nullptr), c); }, {true, false}, 3, 2},
+       [](auto c) { return CoroutineHelper::WaitWhile(CoroutineHelper::DoAfterFrames(2, nullptr), c); },
+       {true, false},
+       3,
+       2},
   };
   for (const Case& c : cases) {
     ScriptedCondition condition{c.answers};
@@ -200,7 +235,11 @@ TEST_F(CoroutineHelperTest, TimedWaitsStopAskingTheConditionOnceTheTimeIsUp) {
   const Case cases[] = {
       {"WaitForSeconds(0.25, condition)", [](auto c) { return CoroutineHelper::WaitForSeconds(0.25f, c); }, 2, 2},
       {"WaitForSeconds(0.25, report, condition)",
-       [](auto c) { return CoroutineHelper::WaitForSeconds(0.25f, [](float) {}, c); }, 2, 2},
+       [](auto c) {
+         return CoroutineHelper::WaitForSeconds(
+             0.25f, [](float) {}, c);
+       },
+       2, 2},
       {"WaitForSeconds(0, condition)", [](auto c) { return CoroutineHelper::WaitForSeconds(0.0f, c); }, 0, 0},
   };
   for (const Case& c : cases) {
@@ -237,7 +276,8 @@ TEST_F(CoroutineHelperTest, FramesEachWaitTakesAtSixtyFramesASecond) {
       {"WaitForSeconds(0.1)", [] { return CoroutineHelper::WaitForSeconds(0.1f); }, 6},
       {"WaitForSeconds(0.2)", [] { return CoroutineHelper::WaitForSeconds(0.2f); }, 12},
       {"WaitForSeconds(0.5)", [] { return CoroutineHelper::WaitForSeconds(0.5f); }, 30},
-      {"WaitForSeconds(0.8): 48 deltas sum to just under 0.8", [] { return CoroutineHelper::WaitForSeconds(0.8f); }, 49},
+      {"WaitForSeconds(0.8): 48 deltas sum to just under 0.8", [] { return CoroutineHelper::WaitForSeconds(0.8f); },
+       49},
       {"WaitForSeconds(1): 60 deltas sum to just under 1", [] { return CoroutineHelper::WaitForSeconds(1.0f); }, 61},
       {"WaitForUnscaledSeconds(0.5)", [] { return CoroutineHelper::WaitForUnscaledSeconds(0.5f); }, 30},
       {"DoAfterSeconds(0.5), the attack cooldown", [] { return CoroutineHelper::DoAfterSeconds(0.5f, nullptr); }, 30},
@@ -272,11 +312,16 @@ TEST_F(CoroutineHelperTest, CachedWaitsHoldTheirTimes) {
     float seconds;
   };
   const Case cases[] = {
-      {"50 ms", CoroutineHelper::WaitFor50MilliSeconds, 0.05f},   {"100 ms", CoroutineHelper::WaitFor100MilliSeconds, 0.1f},
-      {"200 ms", CoroutineHelper::WaitFor200MilliSeconds, 0.2f},  {"300 ms", CoroutineHelper::WaitFor300MilliSeconds, 0.3f},
-      {"400 ms", CoroutineHelper::WaitFor400MilliSeconds, 0.4f},  {"500 ms", CoroutineHelper::WaitFor500MilliSeconds, 0.5f},
-      {"600 ms", CoroutineHelper::WaitFor600MilliSeconds, 0.6f},  {"700 ms", CoroutineHelper::WaitFor700MilliSeconds, 0.7f},
-      {"800 ms", CoroutineHelper::WaitFor800MilliSeconds, 0.8f},  {"900 ms", CoroutineHelper::WaitFor900MilliSeconds, 0.9f},
+      {"50 ms", CoroutineHelper::WaitFor50MilliSeconds, 0.05f},
+      {"100 ms", CoroutineHelper::WaitFor100MilliSeconds, 0.1f},
+      {"200 ms", CoroutineHelper::WaitFor200MilliSeconds, 0.2f},
+      {"300 ms", CoroutineHelper::WaitFor300MilliSeconds, 0.3f},
+      {"400 ms", CoroutineHelper::WaitFor400MilliSeconds, 0.4f},
+      {"500 ms", CoroutineHelper::WaitFor500MilliSeconds, 0.5f},
+      {"600 ms", CoroutineHelper::WaitFor600MilliSeconds, 0.6f},
+      {"700 ms", CoroutineHelper::WaitFor700MilliSeconds, 0.7f},
+      {"800 ms", CoroutineHelper::WaitFor800MilliSeconds, 0.8f},
+      {"900 ms", CoroutineHelper::WaitFor900MilliSeconds, 0.9f},
       {"1 s", CoroutineHelper::WaitFor1Second, 1.0f},
   };
   for (const Case& c : cases) EXPECT_EQ(c.wait.seconds, c.seconds) << c.name;
@@ -328,8 +373,8 @@ TEST_F(CoroutineHelperTest, AChainedConditionHoldingARefReleasesItOnce) {
   auto* target = GameObject::Create("target");
   Ref<GameObject> ref(target);
   bool done = false;
-  host->StartCoroutine(CoroutineHelper::WaitUntil(CoroutineHelper::DoAfterFrames(1, [] {}),
-                                                  [ref, &done] { return done || !ref; }));
+  host->StartCoroutine(
+      CoroutineHelper::WaitUntil(CoroutineHelper::DoAfterFrames(1, [] {}), [ref, &done] { return done || !ref; }));
   Frame(kDt);
   done = true;
   Frames(3, kDt);

@@ -14,8 +14,8 @@
 #include "Quillmere/QMHelpers/Extensions/RichTextExtensions.h"
 #include "Quillmere/QMHelpers/Extensions/StringExtensions.h"
 #include "Quillmere/QMHelpers/Extensions/VectorExtensions.h"
-#include "engine/core/Random.h"
 #include "ScopedDecimalSeparator.h"
+#include "engine/core/Random.h"
 
 namespace {
 
@@ -151,31 +151,50 @@ TEST(StringExtensionsTest, AddSpacesToCamelCase) {
 
 TEST(StringExtensionsTest, AddSpacesToCamelCaseTakesLettersOfEveryScript) {
   const std::pair<const char*, const char*> cases[] = {
-      {"Caf\u00e9Bar", "Caf\u00e9 Bar"},                  // two-byte letter
-      {"Cafe\u0301Bar", "Cafe\u0301 Bar"},                // decomposed: a combining accent belongs to its letter
-      {"\u0416Bar", "\u0416 Bar"},                        // Cyrillic
-      {"\u4e2dBar", "\u4e2d Bar"},                        // CJK, three bytes
-      {"\U00020000Bar", "\U00020000 Bar"},                // four bytes, outside the basic plane
-      {"\u0663Bar", "\u0663 Bar"},                        // Arabic-Indic digit three
-      {"\u203fBar", "\u203f Bar"},                        // connector punctuation, like the underscore
+      {"Caf\u00e9Bar", "Caf\u00e9 Bar"},                       // two-byte letter
+      {"Cafe\u0301Bar", "Cafe\u0301 Bar"},                     // decomposed: a combining accent belongs to its letter
+      {"\u0416Bar", "\u0416 Bar"},                             // Cyrillic
+      {"\u4e2dBar", "\u4e2d Bar"},                             // CJK, three bytes
+      {"\U00020000Bar", "\U00020000 Bar"},                     // four bytes, outside the basic plane
+      {"\u0663Bar", "\u0663 Bar"},                             // Arabic-Indic digit three
+      {"\u203fBar", "\u203f Bar"},                             // connector punctuation, like the underscore
       {"\u00c9cole\u00c9t\u00e9", "\u00c9cole\u00c9t\u00e9"},  // capitals beyond A-Z get no space
-      {"Price\u00a0Tag", "Price\u00a0Tag"},                // no-break space is no letter
-      {"x\u00d7Bar", "x\u00d7Bar"},                        // multiplication sign is no letter
-      {"\U0001F600Bar", "\U0001F600Bar"},                  // emoji is no letter
-      {"\u2160Bar", "\u2160Bar"},                          // a letter-like numeral is no decimal digit
+      {"Price\u00a0Tag", "Price\u00a0Tag"},                    // no-break space is no letter
+      {"x\u00d7Bar", "x\u00d7Bar"},                            // multiplication sign is no letter
+      {"\U0001F600Bar", "\U0001F600Bar"},                      // emoji is no letter
+      {"\u2160Bar", "\u2160Bar"},                              // a letter-like numeral is no decimal digit
   };
-  for (const auto& [input, expected] : cases) EXPECT_EQ(StringExtensions::AddSpacesToCamelCase(input), expected) << input;
+  for (const auto& [input, expected] : cases)
+    EXPECT_EQ(StringExtensions::AddSpacesToCamelCase(input), expected) << input;
 }
 
 TEST(StringExtensionsTest, AddSpacesToCamelCaseKeepsMalformedBytesAndCountsThemAsNoLetter) {
   const std::pair<std::string, std::string> cases[] = {
-      {"a\x80" "Bar", "a\x80" "Bar"},          // stray continuation byte
-      {"a\xc3" "Bar", "a\xc3" "Bar"},          // lead byte cut short by ASCII
-      {"a\xc0\xa9" "Bar", "a\xc0\xa9" "Bar"},  // overlong form of U+0029
-      {"a\xed\xa0\x80" "Bar", "a\xed\xa0\x80" "Bar"},  // a surrogate
-      {"a\xf4\x90\x80\x80" "Bar", "a\xf4\x90\x80\x80" "Bar"},  // past U+10FFFF
-      {"end\xc3", "end\xc3"},                // cut short by the end of the text
-      {"\xc3\xa9\xe9" "Bar", "\xc3\xa9\xe9" "Bar"},  // a Latin-1 byte after a good letter
+      {"a\x80"
+       "Bar",
+       "a\x80"
+       "Bar"},  // stray continuation byte
+      {"a\xc3"
+       "Bar",
+       "a\xc3"
+       "Bar"},  // lead byte cut short by ASCII
+      {"a\xc0\xa9"
+       "Bar",
+       "a\xc0\xa9"
+       "Bar"},  // overlong form of U+0029
+      {"a\xed\xa0\x80"
+       "Bar",
+       "a\xed\xa0\x80"
+       "Bar"},  // a surrogate
+      {"a\xf4\x90\x80\x80"
+       "Bar",
+       "a\xf4\x90\x80\x80"
+       "Bar"},                 // past U+10FFFF
+      {"end\xc3", "end\xc3"},  // cut short by the end of the text
+      {"\xc3\xa9\xe9"
+       "Bar",
+       "\xc3\xa9\xe9"
+       "Bar"},  // a Latin-1 byte after a good letter
   };
   for (const auto& [input, expected] : cases) EXPECT_EQ(StringExtensions::AddSpacesToCamelCase(input), expected);
 }

@@ -26,8 +26,13 @@ TEST(JsonWriterTest, NestedValuesAreSeparatedByCommas) {
 
 TEST(JsonWriterTest, StringsReadBackAsWritten) {
   const std::string texts[] = {
-      "plain", "", "quote \" and backslash \\", "line\nbreak\ttab\rreturn", std::string("nul\0byte", 8),
-      "\x01\x1f control", "caf\u00e9 \u066b \U0001F600",
+      "plain",
+      "",
+      "quote \" and backslash \\",
+      "line\nbreak\ttab\rreturn",
+      std::string("nul\0byte", 8),
+      "\x01\x1f control",
+      "caf\u00e9 \u066b \U0001F600",
   };
   for (const std::string& text : texts) {
     JsonWriter w;

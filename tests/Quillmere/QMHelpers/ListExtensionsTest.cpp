@@ -40,8 +40,9 @@ struct GcdCase {
 
 TEST(MathTest, GCD) {
   const GcdCase cases[] = {
-      {12, 18, 6}, {7, 0, 7},   {0, 7, 7},         {0, 0, 0},          {4, -6, -2},  {-12, 18, 6},
-      {12, -18, -6}, {5, -1, -1}, {INT_MIN, -1, -1}, {INT_MIN, 0, INT_MIN}, {-1, INT_MIN, -1}, {17, 5, 1},
+      {12, 18, 6},       {7, 0, 7},     {0, 7, 7},   {0, 0, 0},         {4, -6, -2},
+      {-12, 18, 6},      {12, -18, -6}, {5, -1, -1}, {INT_MIN, -1, -1}, {INT_MIN, 0, INT_MIN},
+      {-1, INT_MIN, -1}, {17, 5, 1},
   };
   for (const auto& c : cases) EXPECT_EQ(Math::GCD(c.a, c.b), c.gcd) << c.a << ", " << c.b;
 }
@@ -57,8 +58,8 @@ TEST(MathTest, RandomPercentageStaysWithinZeroAndOne) {
 
 TEST(ListExtensionsTest, CalculateGCD) {
   const std::pair<std::vector<int>, int> cases[] = {
-      {{}, 1},         {{5}, 5},       {{-7}, -7},         {{12, 18, 27}, 3},
-      {{0, 0}, 0},     {{4, -6}, -2},  {{INT_MIN, -1}, -1}, {{18, 12, 0}, 6},
+      {{}, 1},     {{5}, 5},      {{-7}, -7},          {{12, 18, 27}, 3},
+      {{0, 0}, 0}, {{4, -6}, -2}, {{INT_MIN, -1}, -1}, {{18, 12, 0}, 6},
   };
   for (const auto& [numbers, gcd] : cases) EXPECT_EQ(ListExtensions::CalculateGCD(numbers), gcd);
 }
@@ -110,8 +111,7 @@ TEST(ListExtensionsTest, PickRandomWithAConditionDrawsUntilAMatch) {
     int afterPick = NextDraw();
 
     engine::Random::InitState(seed);
-    while (list[static_cast<std::size_t>(engine::Random::Range(0, 6))] != 6) {
-    }
+    while (list[static_cast<std::size_t>(engine::Random::Range(0, 6))] != 6) {}
     EXPECT_EQ(picked, 6);
     EXPECT_EQ(afterPick, NextDraw()) << seed;
   }
@@ -159,8 +159,8 @@ TEST(ListExtensionsTest, ShuffleDrawsOverTheWholeList) {
     ListExtensions::Shuffle(list);
     ++counts[list];
   }
-  const std::map<std::vector<int>, int> expected{
-      {{0, 1, 2}, 4}, {{0, 2, 1}, 5}, {{1, 0, 2}, 5}, {{1, 2, 0}, 5}, {{2, 0, 1}, 4}, {{2, 1, 0}, 4}};
+  const std::map<std::vector<int>, int> expected{{{0, 1, 2}, 4}, {{0, 2, 1}, 5}, {{1, 0, 2}, 5},
+                                                 {{1, 2, 0}, 5}, {{2, 0, 1}, 4}, {{2, 1, 0}, 4}};
   ASSERT_EQ(counts.size(), expected.size());
   for (const auto& [order, share] : expected)
     EXPECT_NEAR(counts[order], share * rounds / 27, 250) << order[0] << order[1] << order[2];

@@ -82,8 +82,8 @@ TEST(LocaleTest, TheVariablesAreReadInTheCLibrarysOrder) {
     LogCapture log;
     Environment env(c.lcAll, c.lcNumeric, c.lang);
     engine::Locale::InitFromEnvironment();
-    std::string where = std::string("LC_ALL=") + (c.lcAll ? c.lcAll : "(unset)") + " LC_NUMERIC=" +
-                        (c.lcNumeric ? c.lcNumeric : "(unset)") + " LANG=" + c.lang;
+    std::string where = std::string("LC_ALL=") + (c.lcAll ? c.lcAll : "(unset)") +
+                        " LC_NUMERIC=" + (c.lcNumeric ? c.lcNumeric : "(unset)") + " LANG=" + c.lang;
     if (c.warned) {
       EXPECT_EQ(log.Count(LogLevel::Warning), 1u) << where;
       EXPECT_TRUE(log.Contains(LogLevel::Warning, c.warned)) << where;
@@ -129,6 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Locales, NamedLocaleTest,
                                            NamedLocale{"German", "de_DE.UTF-8", ",", "1,5k"},
                                            NamedLocale{"GermanLatin1", "de_DE.ISO-8859-1", ",", "1,5k"},
                                            NamedLocale{"Pashto", "ps_AF.UTF-8", "\u066b", "1\u066b5k"}),
-                         [](const ::testing::TestParamInfo<NamedLocale>& info) { return std::string(info.param.caseName); });
+                         [](const ::testing::TestParamInfo<NamedLocale>& info) {
+                           return std::string(info.param.caseName);
+                         });
 
 }  // namespace

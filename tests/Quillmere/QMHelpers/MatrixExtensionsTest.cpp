@@ -13,9 +13,9 @@
 
 namespace {
 
+using engine::Vector2Int;
 using Quillmere::QMHelpers::Class::Array2D;
 using Quillmere::QMHelpers::Extensions::MatrixExtensions;
-using engine::Vector2Int;
 using Path = std::vector<Vector2Int>;
 
 std::string Describe(const std::optional<Path>& path) {

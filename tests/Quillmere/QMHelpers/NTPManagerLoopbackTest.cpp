@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -158,8 +158,9 @@ TEST_F(NTPManagerLoopbackTest, ALostReplyEndsByTheReceiveDeadline) {
   auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(RunUntilSettled());
   EXPECT_GE(std::chrono::steady_clock::now() - start, 1000ms);
-  EXPECT_EQ(InfoLines(), std::vector<std::string>{"Couldn't connect to NTP server!\nSocketError TimedOut: receive from 127.0.0.1:" +
-                                                  std::to_string(responder.port()) + ": no completion within 1000 ms"});
+  EXPECT_EQ(InfoLines(),
+            std::vector<std::string>{"Couldn't connect to NTP server!\nSocketError TimedOut: receive from 127.0.0.1:" +
+                                     std::to_string(responder.port()) + ": no completion within 1000 ms"});
 }
 
 TEST_F(NTPManagerLoopbackTest, AClosedPortIsRefused) {
@@ -168,10 +169,11 @@ TEST_F(NTPManagerLoopbackTest, AClosedPortIsRefused) {
   CreateManager();
   ASSERT_TRUE(RunUntilSettled());
   ASSERT_EQ(InfoLines().size(), 1u);
-  EXPECT_EQ(InfoLines()[0].rfind("Couldn't connect to NTP server!\nSocketError ConnectionRefused: receive from 127.0.0.1:" +
-                                     std::to_string(closed) + ": ",
-                                 0),
-            0u)
+  EXPECT_EQ(
+      InfoLines()[0].rfind("Couldn't connect to NTP server!\nSocketError ConnectionRefused: receive from 127.0.0.1:" +
+                               std::to_string(closed) + ": ",
+                           0),
+      0u)
       << InfoLines()[0];
 }
 
@@ -227,8 +229,7 @@ void SetKiss(std::vector<std::byte>& r, const char* code) {
 INSTANTIATE_TEST_SUITE_P(
     Checks, NTPManagerReply,
     testing::Values(
-        ReplyCase{"Sound", nullptr, ""},
-        ReplyCase{"Version3", [](auto& r) { SetMode(r, 0, 3, 4); }, ""},
+        ReplyCase{"Sound", nullptr, ""}, ReplyCase{"Version3", [](auto& r) { SetMode(r, 0, 3, 4); }, ""},
         ReplyCase{"LeapSecondWarning", [](auto& r) { SetMode(r, 2, 4, 4); }, ""},
         ReplyCase{"Stratum1", [](auto& r) { r[1] = std::byte{1}; }, ""},
         ReplyCase{"Stratum15", [](auto& r) { r[1] = std::byte{15}; }, ""},
@@ -241,13 +242,17 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"Mode1SymmetricActive", [](auto& r) { SetMode(r, 0, 4, 1); }, "mode 1, not 4 (server)"},
         ReplyCase{"Version0", [](auto& r) { SetMode(r, 0, 0, 4); }, "version 0, not 3 or 4"},
         ReplyCase{"Version7", [](auto& r) { SetMode(r, 0, 7, 4); }, "version 7, not 3 or 4"},
-        ReplyCase{"ServerClockNotSynchronised", [](auto& r) { SetMode(r, 3, 4, 4); }, "leap indicator 3 (the server's clock is not synchronised)"},
+        ReplyCase{"ServerClockNotSynchronised", [](auto& r) { SetMode(r, 3, 4, 4); },
+                  "leap indicator 3 (the server's clock is not synchronised)"},
         ReplyCase{"KissOfDeathRate", [](auto& r) { SetKiss(r, "RATE"); }, "stratum 0 (kiss code RATE)"},
         ReplyCase{"KissOfDeathDeny", [](auto& r) { SetKiss(r, "DENY"); }, "stratum 0 (kiss code DENY)"},
         ReplyCase{"Stratum16", [](auto& r) { r[1] = std::byte{16}; }, "stratum 16, not 1 to 15"},
-        ReplyCase{"TransmitTimestampZero", [](auto& r) { std::fill(r.begin() + 40, r.end(), std::byte{0}); }, "transmit timestamp zero"},
-        ReplyCase{"OriginateNotTheRequests", [](auto& r) { r[31] ^= std::byte{1}; }, "originate timestamp not our request's"},
-        ReplyCase{"OriginateZero", [](auto& r) { std::fill(r.begin() + 24, r.begin() + 32, std::byte{0}); }, "originate timestamp not our request's"},
+        ReplyCase{"TransmitTimestampZero", [](auto& r) { std::fill(r.begin() + 40, r.end(), std::byte{0}); },
+                  "transmit timestamp zero"},
+        ReplyCase{"OriginateNotTheRequests", [](auto& r) { r[31] ^= std::byte{1}; },
+                  "originate timestamp not our request's"},
+        ReplyCase{"OriginateZero", [](auto& r) { std::fill(r.begin() + 24, r.begin() + 32, std::byte{0}); },
+                  "originate timestamp not our request's"},
         ReplyCase{"Empty", [](auto& r) { r.clear(); }, "0 bytes, fewer than 48"},
         ReplyCase{"StopsBeforeTheTimestamp", [](auto& r) { r.resize(39); }, "39 bytes, fewer than 48"},
         // The request's own last byte must not stand in for the missing one.
@@ -283,15 +288,17 @@ TEST_F(NTPManagerLoopbackTest, WithoutASoundReplyByTheDeadlineTheDeviceClockIsTh
   CreateManager(1);
   ASSERT_TRUE(RunUntilSettled());
   EXPECT_EQ(NowAtOnce(), kDeviceUtc + kOffset);
-  EXPECT_EQ(InfoLines(), (std::vector<std::string>{"Dropped 2 NTP replies, the last: 47 bytes, fewer than 48",
-                                                   "Couldn't connect to NTP server!\nSocketError TimedOut: receive from 127.0.0.1:" +
-                                                       std::to_string(responder.port()) + ": no completion within 1000 ms"}));
+  EXPECT_EQ(InfoLines(),
+            (std::vector<std::string>{"Dropped 2 NTP replies, the last: 47 bytes, fewer than 48",
+                                      "Couldn't connect to NTP server!\nSocketError TimedOut: receive from 127.0.0.1:" +
+                                          std::to_string(responder.port()) + ": no completion within 1000 ms"}));
 }
 
 // Only the server's own address and port are heard: a sound reply from another port of the
 // server's machine is never taken, neither before the server's own reply nor in its place.
 TEST_F(NTPManagerLoopbackTest, AReplyFromAnotherSocketIsNotTaken) {
-  const DateTime fromOther(1999, 1, 1, 0, 0, 0, 0, DateTimeKind::Utc), fromServer(2024, 5, 10, 10, 0, 12, 0, DateTimeKind::Utc);
+  const DateTime fromOther(1999, 1, 1, 0, 0, 0, 0, DateTimeKind::Utc),
+      fromServer(2024, 5, 10, 10, 0, 12, 0, DateTimeKind::Utc);
   InstallNetwork(responder.port());
   responder.answer = [&](std::span<const std::byte> request) {
     return std::vector<Outgoing>{{ServerReply(request, fromOther), true}, {ServerReply(request, fromServer)}};
@@ -310,14 +317,17 @@ TEST_F(NTPManagerLoopbackTest, AReplyOnlyFromAnotherSocketLeavesTheDeviceClock) 
   CreateManager(1);
   ASSERT_TRUE(RunUntilSettled());
   EXPECT_EQ(NowAtOnce(), kDeviceUtc + kOffset);
-  EXPECT_EQ(InfoLines(), std::vector<std::string>{"Couldn't connect to NTP server!\nSocketError TimedOut: receive from 127.0.0.1:" +
-                                                  std::to_string(responder.port()) + ": no completion within 1000 ms"});
+  EXPECT_EQ(InfoLines(),
+            std::vector<std::string>{"Couldn't connect to NTP server!\nSocketError TimedOut: receive from 127.0.0.1:" +
+                                     std::to_string(responder.port()) + ": no completion within 1000 ms"});
 }
 
 TEST_F(NTPManagerLoopbackTest, TheFirstIPv4AddressOfTheAnswerIsAsked) {
   InstallNetwork(responder.port(), {{AddressFamily::InterNetworkV6, "::1"}, IpAddress::Loopback()});
   const DateTime utc(2024, 5, 10, 10, 0, 12, 0, DateTimeKind::Utc);
-  responder.answer = [utc](std::span<const std::byte> request) { return std::vector<Outgoing>{{ServerReply(request, utc)}}; };
+  responder.answer = [utc](std::span<const std::byte> request) {
+    return std::vector<Outgoing>{{ServerReply(request, utc)}};
+  };
   CreateManager();
   ASSERT_TRUE(RunUntilSettled());
   ExpectAbout(NowAtOnce(), utc + kOffset);
@@ -341,7 +351,8 @@ class ChronyServer {
       return std::nullopt;
     }
     testing_support::TempDir staging;
-    std::string fetch = "cd '" + staging.path().string() + "' && timeout 60 apt-get download chrony >/dev/null 2>&1 && dpkg -x chrony_*.deb root";
+    std::string fetch = "cd '" + staging.path().string() +
+                        "' && timeout 60 apt-get download chrony >/dev/null 2>&1 && dpkg -x chrony_*.deb root";
     std::error_code ignored;
     if (std::system(fetch.c_str()) != 0) {
       why = "apt-get could not fetch the chrony package";
@@ -357,7 +368,8 @@ class ChronyServer {
   }
 
   ChronyServer(const std::filesystem::path& chronyd, std::uint16_t port) {
-    std::ofstream(_dir / "chrony.conf") << "bindaddress 127.0.0.1\nport " << port << "\nallow 127.0.0.1\nlocal stratum 10\ncmdport 0\n"
+    std::ofstream(_dir / "chrony.conf") << "bindaddress 127.0.0.1\nport " << port
+                                        << "\nallow 127.0.0.1\nlocal stratum 10\ncmdport 0\n"
                                         << "user root\npidfile " << (_dir / "chronyd.pid").string() << "\ndriftfile "
                                         << (_dir / "drift").string() << "\n";
     std::string conf = (_dir / "chrony.conf").string(), logPath = (_dir / "chronyd.log").string();
@@ -366,7 +378,9 @@ class ChronyServer {
     posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     std::string program = chronyd.string();
-    std::vector<char*> argv{program.data(), const_cast<char*>("-x"), const_cast<char*>("-d"), const_cast<char*>("-f"), conf.data(), nullptr};
+    std::vector<char*> argv{
+        program.data(), const_cast<char*>("-x"), const_cast<char*>("-d"), const_cast<char*>("-f"), conf.data(),
+        nullptr};
     if (posix_spawn(&_pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) _pid = -1;
     posix_spawn_file_actions_destroy(&actions);
   }
@@ -417,7 +431,8 @@ TEST_F(NTPManagerLoopbackTest, SynchronisesWithARealNtpServer) {
   if (!chronyd) GTEST_SKIP() << why;
   std::uint16_t port = testing_support::ClosedLoopbackPort();
   ChronyServer server(*chronyd, port);
-  if (!server.Answers(port, 3000ms)) GTEST_SKIP() << "chronyd did not answer on 127.0.0.1:" << port << "\n" << server.Log();
+  if (!server.Answers(port, 3000ms))
+    GTEST_SKIP() << "chronyd did not answer on 127.0.0.1:" << port << "\n" << server.Log();
 
   InstallNetwork(port);
   CreateManager();

@@ -31,9 +31,7 @@ const DateTime kNtpEpoch(1900, 1, 1, 0, 0, 0, 0, DateTimeKind::Utc);
 constexpr const char* kZone = "<+0530>-5:30";
 const auto kOffset = 5h + 30min;
 
-std::uint32_t NtpSeconds(DateTime utc) {
-  return static_cast<std::uint32_t>((utc - kNtpEpoch).count() / 10'000'000);
-}
+std::uint32_t NtpSeconds(DateTime utc) { return static_cast<std::uint32_t>((utc - kNtpEpoch).count() / 10'000'000); }
 
 // A server's reply: mode 4 (server), version 3, stratum 2, and the transmit timestamp at bytes
 // 40 to 47; Serve fills in the originate timestamp from each request.
@@ -50,7 +48,8 @@ std::vector<std::byte> Reply(std::uint32_t seconds, std::uint32_t fraction) {
 
 class NTPManagerTest : public testing_support::EngineFixture {
  protected:
-  NTPManagerTest() : net(static_cast<ScriptedNetwork&>(engine().Install<Network>(std::make_unique<ScriptedNetwork>()))) {
+  NTPManagerTest()
+      : net(static_cast<ScriptedNetwork&>(engine().Install<Network>(std::make_unique<ScriptedNetwork>()))) {
     net.SetHost("time.test", {server.address});
     net.SetUtcNow(kDeviceUtc);
     host = GameObject::Create("host")->AddComponent<Host>();
@@ -262,7 +261,9 @@ TEST_F(NTPManagerTest, ALookupThatNeverAnswersEndsByTheExchangesDeadline) {
   EXPECT_GE(frames, 540);
   EXPECT_LT(frames, 550);
   EXPECT_EQ(ref.date, kDeviceUtc + kOffset);
-  EXPECT_EQ(InfoLines(), std::vector<std::string>{"An unexpected error occurred!\nOperationCanceledError: the lookup of time.test was canceled"});
+  EXPECT_EQ(InfoLines(),
+            std::vector<std::string>{
+                "An unexpected error occurred!\nOperationCanceledError: the lookup of time.test was canceled"});
   // Given up for good, as after any logged error.
   Frames(100);
   EXPECT_EQ(Count("lookup time.test"), 1);
@@ -306,21 +307,29 @@ INSTANTIATE_TEST_SUITE_P(
     Failures, NTPManagerLoggedFailure,
     testing::Values(
         FailureCase{"LostReplyTimesOut", [](ScriptedNetwork&, const IpEndPoint&) {},
-                    "Couldn't connect to NTP server!\nSocketError TimedOut: receive from 10.0.0.123:123: no completion within the deadline",
+                    "Couldn't connect to NTP server!\nSocketError TimedOut: receive from 10.0.0.123:123: no completion "
+                    "within the deadline",
                     3.0},
         FailureCase{"RefusedPort",
                     [](ScriptedNetwork& n, const IpEndPoint& s) {
                       n.SetPeer(s, Failing([](auto& p) { p.receiveError = SocketErrorCode::ConnectionRefused; }));
                     },
-                    "Couldn't connect to NTP server!\nSocketError ConnectionRefused: receive from 10.0.0.123:123: scripted failure", 0.0},
-        FailureCase{"SendFails",
-                    [](ScriptedNetwork& n, const IpEndPoint& s) {
-                      n.SetPeer(s, Failing([](auto& p) { p.sendError = SocketErrorCode::NetworkUnreachable; }));
-                    },
-                    "Couldn't connect to NTP server!\nSocketError NetworkUnreachable: send to 10.0.0.123:123: scripted failure", 0.0},
+                    "Couldn't connect to NTP server!\nSocketError ConnectionRefused: receive from 10.0.0.123:123: "
+                    "scripted failure",
+                    0.0},
+        FailureCase{
+            "SendFails",
+            [](ScriptedNetwork& n, const IpEndPoint& s) {
+              n.SetPeer(s, Failing([](auto& p) { p.sendError = SocketErrorCode::NetworkUnreachable; }));
+            },
+            "Couldn't connect to NTP server!\nSocketError NetworkUnreachable: send to 10.0.0.123:123: scripted failure",
+            0.0},
         FailureCase{"ConnectNeverCompletesAndIsCancelled",
-                    [](ScriptedNetwork& n, const IpEndPoint& s) { n.SetPeer(s, Failing([](auto& p) { p.connectHangs = true; })); },
-                    "An unexpected error occurred!\nOperationCanceledError: the connect to 10.0.0.123:123 was canceled", 9.0}),
+                    [](ScriptedNetwork& n, const IpEndPoint& s) {
+                      n.SetPeer(s, Failing([](auto& p) { p.connectHangs = true; }));
+                    },
+                    "An unexpected error occurred!\nOperationCanceledError: the connect to 10.0.0.123:123 was canceled",
+                    9.0}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 struct RetryCase {
@@ -356,14 +365,15 @@ INSTANTIATE_TEST_SUITE_P(
                     RetryCase{"AnswerWithoutAddress", [](ScriptedNetwork& n) { n.SetHost("time.test", {}); },
                               [](ScriptedNetwork& n, const IpEndPoint& s) { n.SetHost("time.test", {s.address}); }},
                     RetryCase{"OnlyIPv6Addresses",
-                              [](ScriptedNetwork& n) { n.SetHost("time.test", {{AddressFamily::InterNetworkV6, "fd00::123"}}); },
+                              [](ScriptedNetwork& n) {
+                                n.SetHost("time.test", {{AddressFamily::InterNetworkV6, "fd00::123"}});
+                              },
                               [](ScriptedNetwork& n, const IpEndPoint& s) {
                                 n.SetHost("time.test", {{AddressFamily::InterNetworkV6, "fd00::123"}, s.address});
                               }},
                     RetryCase{"NoSocket", [](ScriptedNetwork& n) { n.SetSocketCreationError(SocketErrorCode::Other); },
                               [](ScriptedNetwork& n, const IpEndPoint&) { n.SetSocketCreationError(std::nullopt); }}),
     [](const testing::TestParamInfo<RetryCase>& info) { return std::string(info.param.name); });
-
 
 TEST_F(NTPManagerTest, OfflineAtStartUpStaysOnTheDeviceClock) {
   net.SetReachability(NetworkReachability::NotReachable);
@@ -485,7 +495,8 @@ INSTANTIATE_TEST_SUITE_P(
         MidnightCase{"SubMillisecondRemainderStays", kZone, WithTicks(DateTime(2024, 5, 10, 15, 30, 12, 250), 4), 1,
                      WithTicks(DateTime(2024, 5, 11, 0, 0, 0), 4)},
         // Local wall time with exact arithmetic: the day of the change to summer time is no different.
-        MidnightCase{"DaylightSavingDay", "EST5EDT,M3.2.0,M11.1.0", DateTime(2024, 3, 10, 12, 0, 0), 0, DateTime(2024, 3, 10, 0, 0, 0)},
+        MidnightCase{"DaylightSavingDay", "EST5EDT,M3.2.0,M11.1.0", DateTime(2024, 3, 10, 12, 0, 0), 0,
+                     DateTime(2024, 3, 10, 0, 0, 0)},
         MidnightCase{"IntoTheDaylightSavingDay", "EST5EDT,M3.2.0,M11.1.0", DateTime(2024, 3, 9, 23, 0, 0), 1,
                      DateTime(2024, 3, 10, 0, 0, 0)}),
     [](const testing::TestParamInfo<MidnightCase>& info) { return std::string(info.param.name); });
@@ -510,12 +521,13 @@ TEST_P(NTPManagerNextWeek, BeginsOnTheNextMonday) {
 
 INSTANTIATE_TEST_SUITE_P(
     Weeks, NTPManagerNextWeek,
-    testing::Values(WeekCase{"FromWednesday", DateTime(2024, 5, 8, 15, 0, 0), 1, DateTime(2024, 5, 13, 0, 0, 0)},
-                    WeekCase{"FromSaturday", DateTime(2024, 5, 11, 15, 0, 0), 1, DateTime(2024, 5, 13, 0, 0, 0)},
-                    WeekCase{"FromSunday", DateTime(2024, 5, 12, 23, 59, 0), 1, DateTime(2024, 5, 13, 0, 0, 0)},
-                    WeekCase{"FromMondayAWeekOn", DateTime(2024, 5, 13, 0, 0, 0), 1, DateTime(2024, 5, 20, 0, 0, 0)},
-                    WeekCase{"TwoWeeksFromWednesday", DateTime(2024, 5, 8, 15, 0, 0), 2, DateTime(2024, 5, 20, 0, 0, 0)},
-                    WeekCase{"NoWeeksIsThisWeeksMonday", DateTime(2024, 5, 8, 15, 0, 0), 0, DateTime(2024, 5, 6, 0, 0, 0)}),
+    testing::Values(
+        WeekCase{"FromWednesday", DateTime(2024, 5, 8, 15, 0, 0), 1, DateTime(2024, 5, 13, 0, 0, 0)},
+        WeekCase{"FromSaturday", DateTime(2024, 5, 11, 15, 0, 0), 1, DateTime(2024, 5, 13, 0, 0, 0)},
+        WeekCase{"FromSunday", DateTime(2024, 5, 12, 23, 59, 0), 1, DateTime(2024, 5, 13, 0, 0, 0)},
+        WeekCase{"FromMondayAWeekOn", DateTime(2024, 5, 13, 0, 0, 0), 1, DateTime(2024, 5, 20, 0, 0, 0)},
+        WeekCase{"TwoWeeksFromWednesday", DateTime(2024, 5, 8, 15, 0, 0), 2, DateTime(2024, 5, 20, 0, 0, 0)},
+        WeekCase{"NoWeeksIsThisWeeksMonday", DateTime(2024, 5, 8, 15, 0, 0), 0, DateTime(2024, 5, 6, 0, 0, 0)}),
     [](const testing::TestParamInfo<WeekCase>& info) { return std::string(info.param.name); });
 
 TEST_F(NTPManagerTest, TheCalendarRoutinesFollowTheServerNotTheDevice) {

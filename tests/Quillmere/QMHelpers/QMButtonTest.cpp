@@ -30,7 +30,8 @@ class QMButtonTest : public testing_support::UIFixture {
     button->SetColors({kNormal, kPressed, kDisabled});
     static_cast<Button*>(button)->SetInteractable(interactable);
     if (withLabel) {
-      auto* label = Element(name + " label", {0, 0}, {300, 120}, button->transform())->gameObject()->AddComponent<Text>();
+      auto* label =
+          Element(name + " label", {0, 0}, {300, 120}, button->transform())->gameObject()->AddComponent<Text>();
       label->SetText(name);
       label->SetColor(kLabelAsSet);
       label->SetRaycastTarget(false);

@@ -14,7 +14,8 @@ namespace {
 
 using Quillmere::QMHelpers::SerializationHelpers::JsonWriter;
 
-class StringIntDictionary : public Quillmere::QMHelpers::SerializationHelpers::SerializedDictionary<std::string, int> {};
+class StringIntDictionary : public Quillmere::QMHelpers::SerializationHelpers::SerializedDictionary<std::string, int> {
+};
 
 using Pairs = std::vector<std::pair<std::string, int>>;
 
@@ -186,7 +187,10 @@ TEST(SerializedDictionaryTest, BadDataNamesTheFieldAndKeepsTheDictionary) {
   }
 }
 
-class ShapeDictionary : public Quillmere::QMHelpers::SerializationHelpers::SerializedDictionary<int, Quillmere::QMHelpers::Class::BoolMatrix> {};
+class ShapeDictionary
+    : public Quillmere::QMHelpers::SerializationHelpers::SerializedDictionary<int,
+                                                                              Quillmere::QMHelpers::Class::BoolMatrix> {
+};
 
 TEST(SerializedDictionaryTest, ValuesCanBeMatrices) {
   using Quillmere::QMHelpers::Class::BoolMatrix;

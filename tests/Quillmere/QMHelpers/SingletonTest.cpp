@@ -178,7 +178,8 @@ TEST_F(SingletonTest, PersistentManagerReadBeforeItsCreationStepSurvivesASceneLo
   SceneManager::LoadScene(scene);
   ASSERT_NE(seen, nullptr);
   EXPECT_EQ(seen->tag, "m");
-  EXPECT_EQ(journal, (std::vector<std::string>{"OnAwake m", "OnSceneChange m"})) << "its creation step still woke it once";
+  EXPECT_EQ(journal, (std::vector<std::string>{"OnAwake m", "OnSceneChange m"}))
+      << "its creation step still woke it once";
   Ref<WatchedPersistent> survivor = seen;
   EXPECT_EQ(survivor->gameObject()->scene()->name(), "DontDestroyOnLoad") << "the persistence steps still ran";
   Frame();

@@ -94,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FillCase{"Full", {}, 1.0f, 0}, FillCase{"BelowZeroIsEmpty", {}, -0.5f, 350},
                     FillCase{"AboveOneIsFull", {}, 2.0f, 0},
                     // A bar narrower than the borders: lower values push the fill beyond its right edge.
-                    FillCase{"NegativeRangeEmpty", {.barWidth = 40}, 0.0f, -10}, FillCase{"NegativeRangeHalf", {.barWidth = 40}, 0.5f, -5},
+                    FillCase{"NegativeRangeEmpty", {.barWidth = 40}, 0.0f, -10},
+                    FillCase{"NegativeRangeHalf", {.barWidth = 40}, 0.5f, -5},
                     FillCase{"NegativeRangeFull", {.barWidth = 40}, 1.0f, 0},
                     FillCase{"FillWithoutSpriteCountsNoBorder", {.fillSprite = nullptr}, 0.5f, 200}),
     [](const testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
@@ -258,8 +259,10 @@ class TrackableScrollViewTest : public testing_support::UIFixture {
     scroll = view->gameObject()->AddComponent<TrackableScrollView>();
     scroll->SetContent(list);
     scroll->SetHorizontal(false);
-    scroll->OnDragBegin().Subscribe([this] { heard.push_back(std::string("begin ") + (scroll->IsDragging() ? "dragging" : "idle")); });
-    scroll->OnDragEnd().Subscribe([this] { heard.push_back(std::string("end ") + (scroll->IsDragging() ? "dragging" : "idle")); });
+    scroll->OnDragBegin().Subscribe(
+        [this] { heard.push_back(std::string("begin ") + (scroll->IsDragging() ? "dragging" : "idle")); });
+    scroll->OnDragEnd().Subscribe(
+        [this] { heard.push_back(std::string("end ") + (scroll->IsDragging() ? "dragging" : "idle")); });
   }
 
   RectTransform* list;

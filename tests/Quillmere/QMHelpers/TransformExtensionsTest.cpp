@@ -15,13 +15,13 @@
 
 namespace {
 
+using engine::Vector2;
+using engine::Vector2Int;
+using engine::Vector3;
 using Quillmere::QMHelpers::Class::Array2D;
 using Quillmere::QMHelpers::Extensions::ImageExtensions;
 using Quillmere::QMHelpers::Extensions::MatrixExtensions;
 using Quillmere::QMHelpers::Extensions::TransformExtensions;
-using engine::Vector2;
-using engine::Vector2Int;
-using engine::Vector3;
 
 class TransformExtensionsTest : public testing_support::EngineFixture {
  protected:

@@ -18,7 +18,9 @@ namespace {
 struct Journal {
   std::vector<std::string> lines;
   unsigned long long origin = 0;
-  void Note(const std::string& what) { lines.push_back("frame " + std::to_string(Time::frameCount() - origin) + ": " + what); }
+  void Note(const std::string& what) {
+    lines.push_back("frame " + std::to_string(Time::frameCount() - origin) + ": " + what);
+  }
   // The lines without their frames.
   std::vector<std::string> Steps() const {
     std::vector<std::string> steps;
@@ -135,8 +137,9 @@ TEST_F(QMLoadingManagerTest, ALaterLoadStartsFromTheSceneTheLastOneLoaded) {
   journal.lines.clear();
   Request(1);
   Frames(4);
-  EXPECT_EQ(journal.lines, (std::vector<std::string>{"frame 1: ShowLoadingScreen(2, 1)", "frame 2: level destroyed", "frame 2: shop built",
-                                                     "frame 2: OnSceneChange to shop", "frame 3: HideLoadingScreen"}));
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"frame 1: ShowLoadingScreen(2, 1)", "frame 2: level destroyed",
+                                                     "frame 2: shop built", "frame 2: OnSceneChange to shop",
+                                                     "frame 3: HideLoadingScreen"}));
   EXPECT_EQ(loader->PreviousSceneIndex(), 2);
 }
 
@@ -147,7 +150,8 @@ struct RefusedIndexCase {
 };
 void PrintTo(const RefusedIndexCase& c, std::ostream* os) { *os << c.name; }
 
-class QMLoadingManagerRefusedIndexTest : public QMLoadingManagerTest, public testing::WithParamInterface<RefusedIndexCase> {};
+class QMLoadingManagerRefusedIndexTest : public QMLoadingManagerTest,
+                                         public testing::WithParamInterface<RefusedIndexCase> {};
 
 // An index outside the build is refused at the request, before the delay, the loading screen and
 // anything the load writes.
@@ -169,11 +173,11 @@ TEST_P(QMLoadingManagerRefusedIndexTest, AnIndexOutsideTheBuildIsRefusedBeforeAn
   EXPECT_EQ(SceneManager::GetActiveScene().name(), "level") << "a valid load afterwards goes ahead";
 }
 
-INSTANTIATE_TEST_SUITE_P(Indices, QMLoadingManagerRefusedIndexTest,
-                         testing::Values(RefusedIndexCase{"Negative", -1, 0.0f}, RefusedIndexCase{"OnePastTheLast", 3, 0.0f},
-                                         RefusedIndexCase{"OnePastTheLastWithADelay", 3, 1.0f},
-                                         RefusedIndexCase{"FarOut", 1000000, 0.0f}),
-                         [](const testing::TestParamInfo<RefusedIndexCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Indices, QMLoadingManagerRefusedIndexTest,
+    testing::Values(RefusedIndexCase{"Negative", -1, 0.0f}, RefusedIndexCase{"OnePastTheLast", 3, 0.0f},
+                    RefusedIndexCase{"OnePastTheLastWithADelay", 3, 1.0f}, RefusedIndexCase{"FarOut", 1000000, 0.0f}),
+    [](const testing::TestParamInfo<RefusedIndexCase>& info) { return std::string(info.param.name); });
 
 struct SecondLoadCase {
   const char* name;
@@ -182,7 +186,8 @@ struct SecondLoadCase {
 };
 void PrintTo(const SecondLoadCase& c, std::ostream* os) { *os << c.name; }
 
-class QMLoadingManagerSecondLoadTest : public QMLoadingManagerTest, public testing::WithParamInterface<SecondLoadCase> {};
+class QMLoadingManagerSecondLoadTest : public QMLoadingManagerTest,
+                                       public testing::WithParamInterface<SecondLoadCase> {};
 
 // One load at a time: a request while one runs, during its delay or its loading, is refused with
 // a warning and leaves the running one alone.
@@ -209,9 +214,12 @@ TEST_P(QMLoadingManagerSecondLoadTest, ASecondLoadWhileOneRunsIsRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, QMLoadingManagerSecondLoadTest,
-                         testing::Values(SecondLoadCase{"InTheSameFrame", 0.0f, 0}, SecondLoadCase{"DuringTheDelay", 1.0f, 30},
+                         testing::Values(SecondLoadCase{"InTheSameFrame", 0.0f, 0},
+                                         SecondLoadCase{"DuringTheDelay", 1.0f, 30},
                                          SecondLoadCase{"WhileLoading", 0.0f, 1}),
-                         [](const testing::TestParamInfo<SecondLoadCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<SecondLoadCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(QMLoadingManagerTest, AStoppedLoadNoLongerBlocksTheNext) {
   Request(2, 1.0f);
@@ -248,12 +256,14 @@ TEST_P(QMLoadingManagerDelayTest, NothingChangesUntilTheDelayHasPassedInGameTime
   }
   EXPECT_GT(started, c.quietFrames) << "something changed during the delay";
   ASSERT_NE(started, 0) << "the load had not started by frame " << c.startsBy;
-  EXPECT_EQ(journal.lines, (std::vector<std::string>{"frame " + std::to_string(started) + ": ShowLoadingScreen(0, 2)"}));
+  EXPECT_EQ(journal.lines,
+            (std::vector<std::string>{"frame " + std::to_string(started) + ": ShowLoadingScreen(0, 2)"}));
   EXPECT_EQ(loader->PreviousSceneIndex(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Delays, QMLoadingManagerDelayTest,
-                         testing::Values(DelayCase{"NoDelay", 0.0f, 1.0f, 0, 1}, DelayCase{"NoDelayWhilePaused", 0.0f, 0.0f, 0, 1},
+                         testing::Values(DelayCase{"NoDelay", 0.0f, 1.0f, 0, 1},
+                                         DelayCase{"NoDelayWhilePaused", 0.0f, 0.0f, 0, 1},
                                          DelayCase{"OneAndAHalfSeconds", 1.5f, 1.0f, 89, 91},
                                          DelayCase{"OneAndAHalfSecondsAtHalfSpeed", 1.5f, 0.5f, 179, 181}),
                          [](const testing::TestParamInfo<DelayCase>& info) { return std::string(info.param.name); });
@@ -272,8 +282,8 @@ TEST_F(QMLoadingManagerTest, PausedTheDelayNeverEndsAndTheLoadStartsOnceTheGameR
   Frames(89);
   EXPECT_TRUE(journal.lines.empty()) << "the paused frames counted nothing";
   Frames(5);
-  EXPECT_EQ(journal.Steps(), (std::vector<std::string>{"ShowLoadingScreen(0, 2)", "menu destroyed", "level built", "OnSceneChange to level",
-                                                       "HideLoadingScreen"}));
+  EXPECT_EQ(journal.Steps(), (std::vector<std::string>{"ShowLoadingScreen(0, 2)", "menu destroyed", "level built",
+                                                       "OnSceneChange to level", "HideLoadingScreen"}));
 }
 
 // A pause after the start holds back only the reported wait time: the load goes on.
@@ -283,9 +293,11 @@ TEST_F(QMLoadingManagerTest, PausedWhileLoadingTheWaitTimeStandsStillAndTheLoadF
   Frame();
   Time::SetTimeScale(0.0f);
   Frames(3);
-  EXPECT_EQ(journal.lines, (std::vector<std::string>{"frame 1: ShowLoadingScreen(0, 2)", "frame 1: LoadProgress 0", "frame 1: LoadWaitTime 0.0000",
-                                                     "frame 2: LoadProgress 0.9", "frame 2: LoadWaitTime 0.0000", "frame 2: menu destroyed",
-                                                     "frame 2: level built", "frame 2: OnSceneChange to level", "frame 3: HideLoadingScreen"}));
+  EXPECT_EQ(journal.lines,
+            (std::vector<std::string>{"frame 1: ShowLoadingScreen(0, 2)", "frame 1: LoadProgress 0",
+                                      "frame 1: LoadWaitTime 0.0000", "frame 2: LoadProgress 0.9",
+                                      "frame 2: LoadWaitTime 0.0000", "frame 2: menu destroyed", "frame 2: level built",
+                                      "frame 2: OnSceneChange to level", "frame 3: HideLoadingScreen"}));
 }
 
 }  // namespace

@@ -127,7 +127,9 @@ TEST_P(GetPlacement, ResetsPositionAndScaleAndKeepsTheRotationAsAsked) {
 INSTANTIATE_TEST_SUITE_P(ObjectPooler, GetPlacement,
                          ::testing::Values(PlacementCase{"KeepingLocalValues", false, 75.0f},
                                            PlacementCase{"KeepingWorldValues", true, 45.0f}),
-                         [](const ::testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<PlacementCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(ObjectPoolerTest, AnEmptyQueueClonesTheTemplateAtTheTopLevelAndGrowsByWhatCameBack) {
   MakePooler({{nullptr, Template<Coin>("coin", {2, 3, 0}), 0}});
@@ -343,7 +345,8 @@ struct GiveBackCase {
 };
 void PrintTo(const GiveBackCase& c, std::ostream* os) { *os << c.name; }
 
-class GivenBackWhileThePoolGoesTest : public testing_support::PoolFixture, public testing::WithParamInterface<GiveBackCase> {};
+class GivenBackWhileThePoolGoesTest : public testing_support::PoolFixture,
+                                      public testing::WithParamInterface<GiveBackCase> {};
 
 TEST_P(GivenBackWhileThePoolGoesTest, TheCopyIsDestroyedWithItsSteps) {
   GivesBackOnDestroy* giver = nullptr;

@@ -19,8 +19,11 @@ namespace {
 
 class ObjectPoolsSOTest : public testing_support::PoolFixture {
  protected:
-  ObjectPoolsSO::Templates templates{{"Coin", Template<PoolSamples::Coin>("coin")}, {"Gem", Template<PoolSamples::Gem>("gem")}};
-  ObjectPoolsSO Read(const std::string& text) { return ObjectPoolsSO::FromJson(JsonReader::Parse(text, "Pools.json"), templates); }
+  ObjectPoolsSO::Templates templates{{"Coin", Template<PoolSamples::Coin>("coin")},
+                                     {"Gem", Template<PoolSamples::Gem>("gem")}};
+  ObjectPoolsSO Read(const std::string& text) {
+    return ObjectPoolsSO::FromJson(JsonReader::Parse(text, "Pools.json"), templates);
+  }
 };
 
 TEST_F(ObjectPoolsSOTest, ReadsTheDeclarationsInOrderWithTheirTemplates) {
@@ -37,7 +40,8 @@ TEST_F(ObjectPoolsSOTest, ReadsTheDeclarationsInOrderWithTheirTemplates) {
 
   // A loaded asset drives a pooler like one built in code.
   MakePooler({}, false);
-  pooler->PoolsCollection = {std::make_shared<ObjectPoolsSO>(Read(R"({"pools": [{"poolBehaviour": "Coin", "initCount": 2}]})"))};
+  pooler->PoolsCollection = {
+      std::make_shared<ObjectPoolsSO>(Read(R"({"pools": [{"poolBehaviour": "Coin", "initCount": 2}]})"))};
   pooler->Initialize();
   EXPECT_EQ(Waiting<PoolSamples::Coin>(), 2u);
 }
@@ -68,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCase{"NoPools", R"({})", "pools", "missing"},
         BadCase{"PoolsNotAList", R"({"pools": {"poolBehaviour": "Coin"}})", "pools", "expected an array"},
-        BadCase{"UnknownTemplate", R"({"pools": [{"poolBehaviour": "Coin", "initCount": 1}, {"poolBehaviour": "Rock", "initCount": 1}]})",
+        BadCase{"UnknownTemplate",
+                R"({"pools": [{"poolBehaviour": "Coin", "initCount": 1}, {"poolBehaviour": "Rock", "initCount": 1}]})",
                 "pools[1].poolBehaviour", "no template named 'Rock'"},
         BadCase{"TemplateNotAName", R"({"pools": [{"poolBehaviour": 3, "initCount": 1}]})", "pools[0].poolBehaviour",
                 "expected a string"},

@@ -69,10 +69,8 @@ class PoolFixture : public EngineFixture {
       auto* go = engine::GameObject::Create(name);
       go->transform()->SetPosition(position);
       go->transform()->SetRotation(rotation);
-      if constexpr (std::is_constructible_v<T, PoolSamples::Journal*>)
-        go->AddComponent<T>(&journal);
-      else
-        go->AddComponent<T>();
+      if constexpr (std::is_constructible_v<T, PoolSamples::Journal*>) go->AddComponent<T>(&journal);
+      else go->AddComponent<T>();
       return go;
     });
   }

@@ -222,8 +222,14 @@ TEST_P(OnExitWithoutAReturn, NothingIsGivenBack) {
   animator->transform()->SetParent(holder->transform());
   animated = animator->gameObject();
   switch (GetParam().what) {
-    case Missing::MainCamera: Destroy(camera); Frame(); break;
-    case Missing::HostOnTheCamera: Destroy(camera->GetComponent<Host>()); Frame(); break;
+    case Missing::MainCamera:
+      Destroy(camera);
+      Frame();
+      break;
+    case Missing::HostOnTheCamera:
+      Destroy(camera->GetComponent<Host>());
+      Frame();
+      break;
     default: break;
   }
   animator->Play("Idle");
@@ -237,12 +243,13 @@ TEST_P(OnExitWithoutAReturn, NothingIsGivenBack) {
   EXPECT_EQ(log.Contains(LogLevel::Warning, "AddToPoolOnExit: no main camera"), GetParam().warns);
 }
 
-INSTANTIATE_TEST_SUITE_P(AddToPoolOnExit, OnExitWithoutAReturn,
-                         ::testing::Values(MissingCase{"NoMainCamera", Missing::MainCamera, true},
-                                           MissingCase{"NoBehaviourBesideTheCamera", Missing::HostOnTheCamera, true},
-                                           MissingCase{"CameraDeactivatedMeanwhile", Missing::CameraGoneBeforeTheEnd, false},
-                                           MissingCase{"ObjectDestroyedMeanwhile", Missing::ObjectGoneBeforeTheEnd, false},
-                                           MissingCase{"NoPooledComponent", Missing::PooledComponent, false}),
-                         [](const ::testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    AddToPoolOnExit, OnExitWithoutAReturn,
+    ::testing::Values(MissingCase{"NoMainCamera", Missing::MainCamera, true},
+                      MissingCase{"NoBehaviourBesideTheCamera", Missing::HostOnTheCamera, true},
+                      MissingCase{"CameraDeactivatedMeanwhile", Missing::CameraGoneBeforeTheEnd, false},
+                      MissingCase{"ObjectDestroyedMeanwhile", Missing::ObjectGoneBeforeTheEnd, false},
+                      MissingCase{"NoPooledComponent", Missing::PooledComponent, false}),
+    [](const ::testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -202,17 +202,22 @@ TEST_P(InstantFlight, ArrivesInItsFirstStep) {
 INSTANTIATE_TEST_SUITE_P(ToTarget, InstantFlight,
                          ::testing::Values(InstantCase{"Zero", 0.0f, 1.0f}, InstantCase{"Negative", -1.0f, 1.0f},
                                            InstantCase{"ZeroWhilePaused", 0.0f, 0.0f}),
-                         [](const ::testing::TestParamInfo<InstantCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<InstantCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 class SpriteToTargetTest : public testing_support::PoolFixture {
  protected:
   Arrow* TakeArrow(bool pointTarget) {
-    MakePooler({{nullptr, Prefab("arrow", [pointTarget] {
-                   auto* go = GameObject::Create("arrow");
-                   auto* view = go->AddComponent<SpriteRenderer>();
-                   go->AddComponent<Arrow>(view, pointTarget)->animationCurve = AnimationCurve::Linear(0, 0, 1, 1);
-                   return go;
-                 }),
+    MakePooler({{nullptr,
+                 Prefab("arrow",
+                        [pointTarget] {
+                          auto* go = GameObject::Create("arrow");
+                          auto* view = go->AddComponent<SpriteRenderer>();
+                          go->AddComponent<Arrow>(view, pointTarget)->animationCurve =
+                              AnimationCurve::Linear(0, 0, 1, 1);
+                          return go;
+                        }),
                  1}});
     return ObjectPooler::Get<Arrow>();
   }

@@ -83,12 +83,13 @@ TEST_P(FitScaleTable, AnAxisChangesOnlyWhenItsShareIsAboveZero) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scales, FitScaleTable,
-    testing::Values(ScaleCase{"HalfTheWidth", FitScaleToScreen::Axis::Both, {0.5f, 0}, {1, 1}, {5.4f, 3, 0}},
-                    ScaleCase{"BothWithMultipliers", FitScaleToScreen::Axis::Both, {0.5f, 0.25f}, {2, 0.5f}, {10.8f, 2.4f, 0}},
-                    ScaleCase{"XOnlyNeverTouchesY", FitScaleToScreen::Axis::X, {0.5f, 1}, {1, 1}, {5.4f, 3, 0}},
-                    ScaleCase{"YOnly", FitScaleToScreen::Axis::Y, {1, 0.5f}, {1, 1}, {2, 9.6f, 0}},
-                    ScaleCase{"NegativeSharesAreLeftAlone", FitScaleToScreen::Axis::Both, {-1, -0.5f}, {3, 3}, {2, 3, 0}},
-                    ScaleCase{"NoAxis", static_cast<FitScaleToScreen::Axis>(0), {1, 1}, {1, 1}, {2, 3, 0}}),
+    testing::Values(
+        ScaleCase{"HalfTheWidth", FitScaleToScreen::Axis::Both, {0.5f, 0}, {1, 1}, {5.4f, 3, 0}},
+        ScaleCase{"BothWithMultipliers", FitScaleToScreen::Axis::Both, {0.5f, 0.25f}, {2, 0.5f}, {10.8f, 2.4f, 0}},
+        ScaleCase{"XOnlyNeverTouchesY", FitScaleToScreen::Axis::X, {0.5f, 1}, {1, 1}, {5.4f, 3, 0}},
+        ScaleCase{"YOnly", FitScaleToScreen::Axis::Y, {1, 0.5f}, {1, 1}, {2, 9.6f, 0}},
+        ScaleCase{"NegativeSharesAreLeftAlone", FitScaleToScreen::Axis::Both, {-1, -0.5f}, {3, 3}, {2, 3, 0}},
+        ScaleCase{"NoAxis", static_cast<FitScaleToScreen::Axis>(0), {1, 1}, {1, 1}, {2, 3, 0}}),
     [](const testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenFittingTest, FittedComponentsFollowEachNewWorldSizeAndLetGoWhenDestroyed) {
@@ -216,8 +217,9 @@ TEST_P(RatioTable, TheRatioPicksItsBandAndAThresholdTakesTheLowerOne) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, RatioTable,
                          testing::Values(RatioCase{"Tablet", {1536, 2048}, 1}, RatioCase{"Exactly0_6", {600, 1000}, 2},
-                                         RatioCase{"Portrait", {1080, 1920}, 2}, RatioCase{"Exactly0_545", {545, 1000}, 3},
-                                         RatioCase{"Long", {1080, 2400}, 3}, RatioCase{"Exactly0_4", {400, 1000}, 4},
+                                         RatioCase{"Portrait", {1080, 1920}, 2},
+                                         RatioCase{"Exactly0_545", {545, 1000}, 3}, RatioCase{"Long", {1080, 2400}, 3},
+                                         RatioCase{"Exactly0_4", {400, 1000}, 4},
                                          RatioCase{"Longest", {1080, 2880}, 4}),
                          [](const testing::TestParamInfo<RatioCase>& info) { return std::string(info.param.name); });
 

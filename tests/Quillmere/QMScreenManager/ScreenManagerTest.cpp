@@ -30,9 +30,8 @@ class ScreenManagerTest : public testing_support::EngineFixture {
 
   // Records every size callback as text, in the order raised.
   void Listen() {
-    manager->OnScreenSizeChange += [this](Vector2Int s) {
-      calls.push_back("pixels " + std::to_string(s.x) + "x" + std::to_string(s.y));
-    };
+    manager->OnScreenSizeChange +=
+        [this](Vector2Int s) { calls.push_back("pixels " + std::to_string(s.x) + "x" + std::to_string(s.y)); };
     manager->OnScreenWorldSizeChange += [this](float w, float h) {
       char text[64];
       std::snprintf(text, sizeof text, "world %.2fx%.2f", w, h);
@@ -129,8 +128,12 @@ TEST_F(ScreenManagerTest, ScreenPositionsAreMeasuredFromTheWorldOrigin) {
   const Case cases[] = {
       {"centre", ScreenManager::GetScreenWorldPosition({0.5f, 0.5f}), {0, 0, 0}},
       {"corner", ScreenManager::GetScreenWorldPosition({0.0f, 0.0f}), {-w / 2, -h / 2, 0}},
-      {"corner with a 2D offset", ScreenManager::GetScreenWorldPosition({1, 1}, Vector2{0.5f, -1}), {w / 2 + 0.5f, h / 2 - 1, 0}},
-      {"corner with two offsets", ScreenManager::GetScreenWorldPosition({1, 1}, 0.5f, -1), {w / 2 + 0.5f, h / 2 - 1, 0}},
+      {"corner with a 2D offset",
+       ScreenManager::GetScreenWorldPosition({1, 1}, Vector2{0.5f, -1}),
+       {w / 2 + 0.5f, h / 2 - 1, 0}},
+      {"corner with two offsets",
+       ScreenManager::GetScreenWorldPosition({1, 1}, 0.5f, -1),
+       {w / 2 + 0.5f, h / 2 - 1, 0}},
       {"quarter", ScreenManager::GetScreenWorldPosition({0.25f, 0.75f}), {-w / 4, h / 4, 0}},
   };
   for (const Case& c : cases) {

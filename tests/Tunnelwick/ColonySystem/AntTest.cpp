@@ -48,10 +48,8 @@ struct ProcessCase {
 
 void PrintTo(const ProcessCase& k, std::ostream* os) {
   *os << (k.aggressive ? "aggressive" : "passive") << (k.inCooldown ? " in cooldown" : "") << ", ";
-  if (k.distance < 0)
-    *os << "no target";
-  else
-    *os << "target at " << k.distance;
+  if (k.distance < 0) *os << "no target";
+  else *os << "target at " << k.distance;
   *os << ": " << (k.strikes ? "strikes" : "no strike") << ", heads "
       << (k.direction < 0 ? "home" : (k.direction > 0 ? "for the target" : "nowhere"));
 }
@@ -133,7 +131,8 @@ TEST_P(ArriveTable, ALoneAntTakesTheArriveVelocityAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SeekRadius, ArriveTable,
-                         ::testing::Values(ArriveCase{"FarAwayFullSpeed", 3, 1}, ArriveCase{"AtTheRadiusFullSpeed", 1, 1},
+                         ::testing::Values(ArriveCase{"FarAwayFullSpeed", 3, 1},
+                                           ArriveCase{"AtTheRadiusFullSpeed", 1, 1},
                                            ArriveCase{"HalfwayHalfSpeed", 0.5f, 0.5f},
                                            ArriveCase{"AtTheGoalAtRest", 0, 0}),
                          CaseName());
@@ -143,7 +142,7 @@ TEST_F(AntTest, WithCompanyTheArriveSteeringIsLimitedToSeekForce) {
   Spawn(home, {-5, 3});
   ant->SeekColony();
   EXPECT_FLOAT_EQ(ant->Acceleration().magnitude(), 2.0f);  // maxSpeed 2 toward home, under seekForce 4
-  ant->SeekTarget();  // no target chosen yet: nothing
+  ant->SeekTarget();                                       // no target chosen yet: nothing
   EXPECT_FLOAT_EQ(ant->Acceleration().magnitude(), 2.0f);
 }
 

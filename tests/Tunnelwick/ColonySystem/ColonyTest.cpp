@@ -299,7 +299,7 @@ TEST_F(ColonyTest, WipeRunsOneFrameLaterAndAntsDieTheFrameAfter) {
   EXPECT_EQ(wipes, 1);
   EXPECT_TRUE(other->Targets().empty());
   EXPECT_EQ(ownTargetsAtWipe, 1u);  // its own set is left alone
-  EXPECT_FALSE(ref);  // destroyed at the end of that frame
+  EXPECT_FALSE(ref);                // destroyed at the end of that frame
   // The ants were killed in the hit's frame and are destroyed one frame after it.
   for (auto& a : antRefs) EXPECT_FALSE(a);
 }
@@ -448,8 +448,8 @@ TEST_F(ColonyTest, AntTemplatesAreValidatedWhenAColonyLoadsThem) {
   EXPECT_EQ(problems[0].rfind("maxSpeed", 0), 0u);
   EXPECT_TRUE(AntPrefab().TemplateComponent<Ant>()->ValidateTuning().empty());
 
-  testing_support::ExpectErrors expected({"BrokenAnt: maxSpeed", "BrokenAnt: avoidRadius must be more than 0",
-                                          "BrokenAnt: seekForce"});
+  testing_support::ExpectErrors expected(
+      {"BrokenAnt: maxSpeed", "BrokenAnt: avoidRadius must be more than 0", "BrokenAnt: seekForce"});
   engine::Instantiate(ColonyPrefab({.name = "brokenColony"}, ant));
 }
 

@@ -185,18 +185,18 @@ TEST_P(AggressionTable, SwitchesByTheDistanceOfThePlayerObject) {
   EXPECT_TRUE(Mutual(enemy, player));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EnemyColony, AggressionTable,
-    ::testing::Values(AggressionCase{"NoticedBetweenTheRadiiStaysPassive", false, 4.0f, false},
-                      AggressionCase{"InsideTheAttackRadiusTurnsAggressive", false, 0.9f, true},
-                      AggressionCase{"ExactlyAtTheAttackRadiusKeepsPassive", false, 1.0f, false},
-                      AggressionCase{"BackBetweenTheRadiiStaysAggressive", true, 3.0f, true},
-                      AggressionCase{"ExactlyAtTheNoticeRadiusStaysAggressive", true, 5.0f, true},
-                      AggressionCase{"BeyondTheNoticeRadiusTurnsPassive", true, 5.5f, false},
-                      AggressionCase{"FarAwayTurnsPassiveButStaysNoticed", true, 500.0f, false},
-                      AggressionCase{"FromTheEnemyCenterOffItsObject", false, 0.9f, true, {10, 0}},
-                      AggressionCase{"NotToThePlayerCenter", false, 3.0f, false, {0, 0}, {0.6f, 0}}),
-    CaseName{});
+INSTANTIATE_TEST_SUITE_P(EnemyColony, AggressionTable,
+                         ::testing::Values(AggressionCase{"NoticedBetweenTheRadiiStaysPassive", false, 4.0f, false},
+                                           AggressionCase{"InsideTheAttackRadiusTurnsAggressive", false, 0.9f, true},
+                                           AggressionCase{"ExactlyAtTheAttackRadiusKeepsPassive", false, 1.0f, false},
+                                           AggressionCase{"BackBetweenTheRadiiStaysAggressive", true, 3.0f, true},
+                                           AggressionCase{"ExactlyAtTheNoticeRadiusStaysAggressive", true, 5.0f, true},
+                                           AggressionCase{"BeyondTheNoticeRadiusTurnsPassive", true, 5.5f, false},
+                                           AggressionCase{"FarAwayTurnsPassiveButStaysNoticed", true, 500.0f, false},
+                                           AggressionCase{"FromTheEnemyCenterOffItsObject", false, 0.9f, true, {10, 0}},
+                                           AggressionCase{
+                                               "NotToThePlayerCenter", false, 3.0f, false, {0, 0}, {0.6f, 0}}),
+                         CaseName{});
 
 // ---- Chase ---------------------------------------------------------------------------------
 

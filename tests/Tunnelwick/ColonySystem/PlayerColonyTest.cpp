@@ -251,8 +251,7 @@ TEST_P(StartAntsTable, AddsTheStartAntsAndTheUpgrade) {
 
 INSTANTIATE_TEST_SUITE_P(
     PlayerColony, StartAntsTable,
-    ::testing::Values(StartAntsCase{"NoUpgrade", 1, 10, 0, -1, 1, 1},
-                      StartAntsCase{"AnUpgradeRow", 2, 10, 1, -1, 5, 5},
+    ::testing::Values(StartAntsCase{"NoUpgrade", 1, 10, 0, -1, 1, 1}, StartAntsCase{"AnUpgradeRow", 2, 10, 1, -1, 5, 5},
                       StartAntsCase{"AnUpgradeValueIsTruncated", 1, 20, 2, -1, 9, 9},
                       StartAntsCase{"ALevelPastTheTableGoesOnByTheDefaultStep", 1, 20, 4, -1, 12, 12},
                       StartAntsCase{"ALevelWithoutAnEntryAddsNothing", 1, 10, 2, 2, 1, 1},
@@ -379,7 +378,8 @@ TEST_P(NoNeedTable, ANeedOfNothingHatchesNothingAndShowsAnEmptyBar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayerColony, NoNeedTable,
-                         ::testing::Values(NoNeedCase{"Zero", 0, "5/0"}, NoNeedCase{"Negative", -2, "5/-2"}), CaseName{});
+                         ::testing::Values(NoNeedCase{"Zero", 0, "5/0"}, NoNeedCase{"Negative", -2, "5/-2"}),
+                         CaseName{});
 
 TEST_F(PlayerColonyTest, AConversionWhoseColonyIsGoneEndsWithoutEffect) {
   PlayerColony* colony = StartedPlayer();
@@ -493,10 +493,8 @@ TEST_P(ReleaseTable, KeepsTheOffsetAndFacesDown) {
   ASSERT_TRUE(colony->IsMoving());
   colony->PhysicsBody()->SetGravityScale(1.0f);
   colony->PhysicsBody()->SetVelocity({0, -1});
-  if (GetParam().throughTheDeadZone)
-    colony->Move(true, {0.1f, 0.1f});
-  else
-    colony->MoveEnd(false, {1, 0});
+  if (GetParam().throughTheDeadZone) colony->Move(true, {0.1f, 0.1f});
+  else colony->MoveEnd(false, {1, 0});
   EXPECT_EQ(colony->Offset(), offset);
   EXPECT_EQ(colony->Heading(), Vector2(0, -1));
   EXPECT_EQ(colony->PhysicsBody()->gravityScale(), 0.0f);
@@ -507,7 +505,8 @@ TEST_P(ReleaseTable, KeepsTheOffsetAndFacesDown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayerColony, ReleaseTable,
-                         ::testing::Values(ReleaseCase{"TheStickReleased", false}, ReleaseCase{"AMoveInsideTheDeadZone", true}),
+                         ::testing::Values(ReleaseCase{"TheStickReleased", false},
+                                           ReleaseCase{"AMoveInsideTheDeadZone", true}),
                          CaseName{});
 
 TEST_F(PlayerColonyTest, TheStickSteersTheColonyWhileTheFingerIsDown) {
@@ -566,7 +565,8 @@ INSTANTIATE_TEST_SUITE_P(
     PlayerColony, PlayerAggressionTable,
     ::testing::Values(PlayerAggressionCase{"AHostileCentreInsideTheRadius", {{0, 4.9f}, {0, 4.9f}}, false, true},
                       PlayerAggressionCase{"AHostileCentreExactlyAtTheRadius", {{3, 4}, {3, 4}}, false, false},
-                      PlayerAggressionCase{"AHostileAntNearerThanTheRadiusWithItsCentreBeyond", {{0, 2}, {0, 18}}, false, false},
+                      PlayerAggressionCase{
+                          "AHostileAntNearerThanTheRadiusWithItsCentreBeyond", {{0, 2}, {0, 18}}, false, false},
                       PlayerAggressionCase{"AHostileCentreInsideWithItsAntsBeyond", {{0, -6}, {0, 12}}, false, true},
                       PlayerAggressionCase{"ADestroyedHostileIsSkipped", {{0, 1}, {0, 1}}, true, false}),
     CaseName{});

@@ -93,7 +93,11 @@ std::vector<float> RunSwarm(bool useIndex) {
   {
     engine::Engine engine;
     testing_support::InstallHeadlessSystems(engine);
-    AntTuning tuning{.maxSpeed = 1.5f, .seekForce = 3, .seekRadius = 0.5f, .avoidForce = 2, .avoidRadius = 0.45f,
+    AntTuning tuning{.maxSpeed = 1.5f,
+                     .seekForce = 3,
+                     .seekRadius = 0.5f,
+                     .avoidForce = 2,
+                     .avoidRadius = 0.45f,
                      .attackRadius = 0.3f};
     std::vector<Colony*> colonies;
     for (ColonySetup s : {ColonySetup{.name = "a", .position = {0, 0, 0}, .initialAntCount = 60, .antLimit = 60},
@@ -208,8 +212,8 @@ TEST_F(SwarmTest, IndexQueriesMatchABruteForceWalkIncludingTies) {
     for (const auto& r : c->Ants().items())
       if (r.Get() != skip) SwarmIndex::AddSeparationTerm(p, PositionOf(r.Get()), s, walked);
     EXPECT_EQ(std::memcmp(&viaIndex, &walked, sizeof(Vector2)), 0)
-        << p.x << "," << p.y << " r " << s.radius << ": " << viaIndex.x << "," << viaIndex.y << " vs " << walked.x << ","
-        << walked.y;
+        << p.x << "," << p.y << " r " << s.radius << ": " << viaIndex.x << "," << viaIndex.y << " vs " << walked.x
+        << "," << walked.y;
   }
 }
 

@@ -27,12 +27,8 @@ class StrangerTable : public ElementsFixture, public ::testing::WithParamInterfa
   // Something that is not a player ant, with a small solid box, placed at `at`.
   void Visit(Vector2 at) {
     switch (GetParam().who) {
-      case Stranger::EnemyAnt:
-        AntsAt(MakeEnemy(), 1, at);
-        break;
-      case Stranger::BossAnt:
-        AntsAt(MakeEnemy(true), 1, at);
-        break;
+      case Stranger::EnemyAnt: AntsAt(MakeEnemy(), 1, at); break;
+      case Stranger::BossAnt: AntsAt(MakeEnemy(true), 1, at); break;
       case Stranger::NoAnt: {
         auto* go = engine::GameObject::Create("Pebble");
         go->AddComponent<engine::BoxCollider2D>()->SetSize({0.2f, 0.2f});

@@ -92,7 +92,8 @@ class ElementsFixture : public colony_test::ColonyFixture {
     hud->SetPosition({0, 10, 0});
     ui->topGoldIcon = Icon("GoldIcon", {-2, 0, 0});
     ui->bottomFoodIcon = Icon("FoodIcon", {2, -1, 0});
-    auto* spawner = engine::GameObject::CreateUI("AntSpawner", root->transform())->AddComponent<Tunnelwick::UI::AntSpawner>();
+    auto* spawner =
+        engine::GameObject::CreateUI("AntSpawner", root->transform())->AddComponent<Tunnelwick::UI::AntSpawner>();
     auto* bar = engine::GameObject::CreateUI("FoodBar", spawner->transform());
     bar->AddComponent<engine::Image>();
     spawner->antFoodProgressBar = bar->AddComponent<engine::ProgressBar>();

@@ -114,7 +114,7 @@ TEST_F(RockTest, AnObstacleCostsThePowerLeftOnEachContactAndBreaksWithoutGold) {
 struct CrowdCase {
   std::string name;
   bool obstacle;
-  int gold;            // saved once it is gone
+  int gold;           // saved once it is gone
   float playerPower;  // from 10
 };
 

@@ -54,14 +54,13 @@ TEST_P(WaveResultTest, FoodValuesLessEachEnemysScaledStrengthRoundedDown) {
   EXPECT_EQ(wave->GetPossibleWaveResult(c.difficulty), c.result);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WaveResultTest,
-    testing::Values(ResultCase{"FoodsOf3And4AgainstStrength5At1_5", {3, 4}, {5.0f}, 1.5f, 0},
-                    ResultCase{"AnEmptyWave", {}, {}, 2.0f, 0},
-                    ResultCase{"OnlyFood", {2, 2, 5}, {}, 3.0f, 9},
-                    ResultCase{"TwoEnemiesEachRoundedDown", {1}, {5.0f, 3.0f}, 1.3f, 1 - 6 - 3},
-                    ResultCase{"AFractionalStrength", {}, {2.5f}, 1.0f, -2}),
-    colony_test::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Cases, WaveResultTest,
+                         testing::Values(ResultCase{"FoodsOf3And4AgainstStrength5At1_5", {3, 4}, {5.0f}, 1.5f, 0},
+                                         ResultCase{"AnEmptyWave", {}, {}, 2.0f, 0},
+                                         ResultCase{"OnlyFood", {2, 2, 5}, {}, 3.0f, 9},
+                                         ResultCase{"TwoEnemiesEachRoundedDown", {1}, {5.0f, 3.0f}, 1.3f, 1 - 6 - 3},
+                                         ResultCase{"AFractionalStrength", {}, {2.5f}, 1.0f, -2}),
+                         colony_test::CaseName{});
 
 TEST_F(WaveTest, SetDifficultyGrowsEachEnemyOnceItsFirstAntsExist) {
   Wave* wave = MakeWave();

@@ -417,8 +417,8 @@ struct DamagedSaveCase {
   std::string name;
   int stage, wave, waveIndex;
   bool tutorialDone;
-  int playedStage;       // index into stages; -1 for the tutorial stage
-  const char* firstWave;  // the template placed first
+  int playedStage;              // index into stages; -1 for the tutorial stage
+  const char* firstWave;        // the template placed first
   Vector2Int storedAfterStart;  // what the store holds: only a wave past the list is written back
   State stateAfterStart;
 };
@@ -444,14 +444,13 @@ TEST_P(GameManagerDamagedSaveTest, IsReadBackIntoRangeAndTheRunStarts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GameManagerDamagedSaveTest,
-    testing::Values(
-        DamagedSaveCase{"StageZero", 0, 1, -1, true, 0, "A", {0, 1}, State::Playing},
-        DamagedSaveCase{"NegativeStage", -7, 1, -1, true, 0, "A", {-7, 1}, State::Playing},
-        DamagedSaveCase{"WaveZero", 1, 0, -1, false, -1, "T1", {1, 0}, State::Playing},
-        DamagedSaveCase{"NegativeWave", 1, -4, -1, false, -1, "T1", {1, -4}, State::Playing},
-        DamagedSaveCase{"WavePastTheList", 1, 9, -1, false, -1, "T3", {1, 3}, State::BossFight},
-        DamagedSaveCase{"IndexPastTheList", 1, 2, 7, false, -1, "T3", {1, 2}, State::Playing},
-        DamagedSaveCase{"IndexBelowNone", 1, 2, -5, false, -1, "T2", {1, 2}, State::Playing}),
+    testing::Values(DamagedSaveCase{"StageZero", 0, 1, -1, true, 0, "A", {0, 1}, State::Playing},
+                    DamagedSaveCase{"NegativeStage", -7, 1, -1, true, 0, "A", {-7, 1}, State::Playing},
+                    DamagedSaveCase{"WaveZero", 1, 0, -1, false, -1, "T1", {1, 0}, State::Playing},
+                    DamagedSaveCase{"NegativeWave", 1, -4, -1, false, -1, "T1", {1, -4}, State::Playing},
+                    DamagedSaveCase{"WavePastTheList", 1, 9, -1, false, -1, "T3", {1, 3}, State::BossFight},
+                    DamagedSaveCase{"IndexPastTheList", 1, 2, 7, false, -1, "T3", {1, 2}, State::Playing},
+                    DamagedSaveCase{"IndexBelowNone", 1, 2, -5, false, -1, "T2", {1, 2}, State::Playing}),
     colony_test::CaseName{});
 
 }  // namespace

@@ -23,11 +23,11 @@ using Saved = std::map<std::string, double>;  // the game's keys that exist, by 
 Saved ReadSaved(const std::filesystem::path& file) {
   auto store = engine::SqliteKeyValueStore::Open(file);
   Saved saved;
-  for (const char* key : {PlayerDataHandler::kGold, PlayerDataHandler::kAntCountLevel,
-                          PlayerDataHandler::kMealProductionLevel, PlayerDataHandler::kGoldMultiplierLevel,
-                          PlayerDataHandler::kMealMultiplierLevel, PlayerDataHandler::kStage, PlayerDataHandler::kWave,
-                          PlayerDataHandler::kWaveIndex, PlayerDataHandler::kLoseCounter,
-                          PlayerDataHandler::kIsFirstPlayTutorialDone, PlayerDataHandler::kIsFirstUpgradeTutorialDone})
+  for (const char* key :
+       {PlayerDataHandler::kGold, PlayerDataHandler::kAntCountLevel, PlayerDataHandler::kMealProductionLevel,
+        PlayerDataHandler::kGoldMultiplierLevel, PlayerDataHandler::kMealMultiplierLevel, PlayerDataHandler::kStage,
+        PlayerDataHandler::kWave, PlayerDataHandler::kWaveIndex, PlayerDataHandler::kLoseCounter,
+        PlayerDataHandler::kIsFirstPlayTutorialDone, PlayerDataHandler::kIsFirstUpgradeTutorialDone})
     if (store->HasKey(key)) saved[key] = store->GetInt(key, 0);
   if (store->HasKey(PlayerDataHandler::kDifficulty)) {
     double difficulty = store->GetFloat(PlayerDataHandler::kDifficulty, 0.0f);

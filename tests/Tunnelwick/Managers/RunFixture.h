@@ -389,7 +389,8 @@ class RunFixture : public testing_support::TunnelwickFixture {
     endGame->continueButton = next->AddComponent<engine::Button>();
     endGame->endGameAnimation = end->AddComponent<engine::Animator>();
     endGame->victoryText = GameObject::CreateUI("Title", end->transform())->AddComponent<engine::Text>();
-    endGame->confettiParticle = GameObject::CreateUI("Confetti", end->transform())->AddComponent<engine::ParticleSystem>();
+    endGame->confettiParticle =
+        GameObject::CreateUI("Confetti", end->transform())->AddComponent<engine::ParticleSystem>();
     ui->endGameController = endGame;
   }
 

@@ -105,10 +105,8 @@ class ScreenSwitchHapticTest : public UIManagerTest, public testing::WithParamIn
 
 TEST_P(ScreenSwitchHapticTest, EverySwitchPlaysTheButtonHapticOnce) {
   services.haptic->Clear();
-  if (GetParam().press)
-    Press(*GetParam().press);
-  else
-    ui->ShowGameScreen(GetParam().show);
+  if (GetParam().press) Press(*GetParam().press);
+  else ui->ShowGameScreen(GetParam().show);
   ASSERT_EQ(Pulses(), 1u);
   EXPECT_EQ(services.haptic->pulses()[0].amplitude, ConfigManager::kButtonHaptic.amplitude);
   EXPECT_EQ(services.haptic->pulses()[0].frequency, ConfigManager::kButtonHaptic.frequency);

@@ -66,7 +66,7 @@ class DoubleClick : public engine::Behaviour {
 };
 
 inline std::shared_ptr<const engine::Sprite> MakeSprite(const std::string& name, float width = 40.0f,
-                                                       float height = 40.0f) {
+                                                        float height = 40.0f) {
   auto sprite = std::make_shared<engine::Sprite>();
   sprite->name = name;
   sprite->texture = "Sprites/" + name + ".png";
@@ -86,7 +86,6 @@ class ScreensFixture : public testing_support::UIFixture {
   static constexpr engine::Vector2 kContinueAt{0.0f, -700.0f};
 
  protected:
-
   void SetUp() override {
     sceneIndex = engine::SceneManager::AddScene("game", [this](engine::Scene&) { Build(); });
     engine::SceneManager::LoadScene(sceneIndex);
@@ -200,7 +199,8 @@ class ScreensFixture : public testing_support::UIFixture {
     ui->bottomFoodIcon = Element("Food Icon", {-400, -900}, {60, 60}, root);
 
     // The progress bar and the auto-feed show only once a run starts.
-    progress = Panel("Stage Progress", ui->gameScreen->transform(), false)->gameObject()->AddComponent<StageProgressBar>();
+    progress =
+        Panel("Stage Progress", ui->gameScreen->transform(), false)->gameObject()->AddComponent<StageProgressBar>();
     progress->progressBar = MakeBar("Fill", progress->transform());
     progress->checkpointRef = CheckpointTemplate();
     ui->stageProgressBar = progress;
@@ -238,7 +238,8 @@ class ScreensFixture : public testing_support::UIFixture {
     endScreen->continueButton = continueButton;
     endAnimation = end->gameObject()->AddComponent<engine::Animator>();
     auto controller = std::make_shared<engine::AnimatorController>("EndGame");
-    controller->AddState("Show", std::make_shared<engine::AnimationClip>(engine::AnimationClip{"show", 1.0f, false, {}}));
+    controller->AddState("Show",
+                         std::make_shared<engine::AnimationClip>(engine::AnimationClip{"show", 1.0f, false, {}}));
     controller->AddState("Hidden");
     endAnimation->SetRuntimeAnimatorController(controller);
     endAnimation->SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);

@@ -96,8 +96,8 @@ class SettingsControllerTest : public testing_support::UIFixture {
   int PopupSounds() const {
     int count = 0;
     for (const auto& request : services.audio->requests())
-      if (request.clip.name == "popup" && request.options.id == kPopupSoundId && request.options.track == SoundTrack::UI &&
-          request.options.volume == 0.15f && request.options.pitch == 1.0f)
+      if (request.clip.name == "popup" && request.options.id == kPopupSoundId &&
+          request.options.track == SoundTrack::UI && request.options.volume == 0.15f && request.options.pitch == 1.0f)
         ++count;
     return count;
   }

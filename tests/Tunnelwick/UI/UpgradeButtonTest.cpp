@@ -98,8 +98,8 @@ class UpgradeButtonTest : public testing_support::UIFixture {
   int UpgradeSounds() const {
     int count = 0;
     for (const auto& request : services.audio->requests())
-      if (request.clip.name == "upgrade" && request.options.id == kUpgradeSoundId && request.options.track == SoundTrack::UI &&
-          request.options.volume == 0.15f && request.options.pitch == 1.0f)
+      if (request.clip.name == "upgrade" && request.options.id == kUpgradeSoundId &&
+          request.options.track == SoundTrack::UI && request.options.volume == 0.15f && request.options.pitch == 1.0f)
         ++count;
     return count;
   }
@@ -150,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ShownCase{"OneLevelPastTheTable", Type::AntCount, 2, "Ant Count", "ant", 220, "+2.5"},
                     ShownCase{"ThreeLevelsPastTheTable", Type::AntCount, 4, "Ant Count", "ant", 420, "+3.5"},
                     // 1.5 + 3 × 0.1 is not 1.8 in floats; the general format shows it as 1.8.
-                    ShownCase{"ProductionPastTheTable", Type::MealProduction, 3, "Production", "production", 90, "+1.8"},
+                    ShownCase{"ProductionPastTheTable", Type::MealProduction, 3, "Production", "production", 90,
+                              "+1.8"},
                     ShownCase{"ExtraGold", Type::GoldMultiplier, 0, "Extra Gold", "gold", 40, "+0.5"},
                     ShownCase{"ExtraMealFreeLevel", Type::MealMultiplier, 0, "Extra Meal", "meal", 0, "+2"},
                     ShownCase{"CorruptNegativeLevelReadsAsZero", Type::AntCount, -3, "Ant Count", "ant", 50, "+1"}),
@@ -186,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(Gold, UpgradeButtonAffordable,
                                          AffordCase{"OneBelowThePrice", Type::AntCount, 49, false},
                                          AffordCase{"MoreThanThePrice", Type::AntCount, 5000, true},
                                          AffordCase{"FreeLevelWithNoGold", Type::MealMultiplier, 0, true},
-                                         AffordCase{"FreeLevelWithCorruptNegativeGoldReadAsNone", Type::MealMultiplier, -5, true}),
+                                         AffordCase{"FreeLevelWithCorruptNegativeGoldReadAsNone", Type::MealMultiplier,
+                                                    -5, true}),
                          [](const testing::TestParamInfo<AffordCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UpgradeButtonTest, ALockedEntryStaysUnpressableUntilUnlocked) {
@@ -291,7 +293,7 @@ TEST_F(UpgradeButtonTest, APurchaseMakesEveryEntryRecheckAgainstTheReducedGold) 
 
   Tap({0, 0});
   EXPECT_EQ(PlayerDataHandler::Gold(), 10);
-  EXPECT_FALSE(antCount->Button()->interactable());   // 120 now
+  EXPECT_FALSE(antCount->Button()->interactable());    // 120 now
   EXPECT_FALSE(production->Button()->interactable());  // 30 > 10
 }
 

@@ -39,11 +39,10 @@ constexpr const char* kPopup = R"({
 
 class AnimationDataTest : public testing_support::EngineFixture {
  protected:
-  AnimationData::BehaviourReaders readers{
-      {"Counting", [this](const JsonReader& node) {
-         counting = std::make_shared<Counting>(node["step"].Int());
-         return counting;
-       }}};
+  AnimationData::BehaviourReaders readers{{"Counting", [this](const JsonReader& node) {
+                                             counting = std::make_shared<Counting>(node["step"].Int());
+                                             return counting;
+                                           }}};
   std::shared_ptr<Counting> counting;
 };
 

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
-#include <memory>
 #include <thread>
 #include <variant>
 #include <vector>
@@ -49,7 +49,9 @@ bool LocalhostFromHostsFile() {
   return false;
 }
 
-std::vector<std::byte> Filled(std::size_t n, int value) { return std::vector<std::byte>(n, static_cast<std::byte>(value)); }
+std::vector<std::byte> Filled(std::size_t n, int value) {
+  return std::vector<std::byte>(n, static_cast<std::byte>(value));
+}
 
 class AsioNetworkTest : public testing_support::EngineFixture {
  protected:
@@ -267,7 +269,8 @@ TEST_F(AsioNetworkTest, ACancelledLookupFailsAtOnceWhateverTheResolverDoes) {
 }
 
 // Owns its socket, as an exchange does, so the socket goes with the frame at shutdown.
-FireAndForget ReceiveOn(std::shared_ptr<UdpSocket> socket, std::array<std::byte, 48>& buffer, NetOutcome<std::size_t>& out) {
+FireAndForget ReceiveOn(std::shared_ptr<UdpSocket> socket, std::array<std::byte, 48>& buffer,
+                        NetOutcome<std::size_t>& out) {
   try {
     auto receive = socket->ReceiveAsync(buffer, 0ms, {});
     out.value = co_await receive;

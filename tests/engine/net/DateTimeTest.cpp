@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CalendarCase{"UnixEpoch", 1970, 1, 1, 0, 0, 0, 0, 621355968000000000, DayOfWeek::Thursday},
                     CalendarCase{"LeapDay", 2024, 2, 29, 12, 0, 0, 0, 638448048000000000, DayOfWeek::Thursday},
                     CalendarCase{"AfternoonInMay", 2024, 5, 10, 15, 30, 12, 250, 638509518122500000, DayOfWeek::Friday},
-                    CalendarCase{"LastMillisecond", 9999, 12, 31, 23, 59, 59, 999, 3155378975999990000, DayOfWeek::Friday}),
+                    CalendarCase{"LastMillisecond", 9999, 12, 31, 23, 59, 59, 999, 3155378975999990000,
+                                 DayOfWeek::Friday}),
     [](const testing::TestParamInfo<CalendarCase>& info) { return std::string(info.param.name); });
 
 TEST(DateTimeTest, StartsAtTheZeroDateTime) {
@@ -114,17 +115,23 @@ TEST_P(DateTimeToLocal, TakesTheZonesOffsetAtThatInstant) {
 const auto kUtc = DateTimeKind::Utc;
 INSTANTIATE_TEST_SUITE_P(
     Zones, DateTimeToLocal,
-    testing::Values(
-        ZoneCase{"Utc", "UTC0", DateTime(2024, 5, 10, 12, 0, 0, 0, kUtc), DateTime(2024, 5, 10, 12, 0, 0)},
-        ZoneCase{"HalfHourAhead", "<+0530>-5:30", DateTime(2024, 5, 10, 20, 0, 0, 0, kUtc), DateTime(2024, 5, 11, 1, 30, 0)},
-        ZoneCase{"WinterBehind", "EST5EDT,M3.2.0,M11.1.0", DateTime(2024, 1, 10, 3, 0, 0, 250, kUtc), DateTime(2024, 1, 9, 22, 0, 0, 250)},
-        ZoneCase{"SummerTime", "EST5EDT,M3.2.0,M11.1.0", DateTime(2024, 7, 10, 3, 0, 0, 0, kUtc), DateTime(2024, 7, 9, 23, 0, 0)},
-        // The last second before the change to summer time still has the winter offset.
-        ZoneCase{"BeforeTheChange", "EST5EDT,M3.2.0,M11.1.0", DateTime(2024, 3, 10, 6, 59, 59, 999, kUtc), DateTime(2024, 3, 10, 1, 59, 59, 999)},
-        ZoneCase{"AtTheChange", "EST5EDT,M3.2.0,M11.1.0", DateTime(2024, 3, 10, 7, 0, 0, 0, kUtc), DateTime(2024, 3, 10, 3, 0, 0)},
-        // Before 1970, with a fraction of a second: the offset of the second it falls in.
-        ZoneCase{"BeforeUnixTime", "<+0530>-5:30", DateTime(1900, 1, 1, 0, 0, 0, 500, kUtc), DateTime(1900, 1, 1, 5, 30, 0, 500)},
-        ZoneCase{"UnspecifiedCountsAsUtc", "<+0530>-5:30", DateTime(2024, 5, 10, 0, 0, 0), DateTime(2024, 5, 10, 5, 30, 0)}),
+    testing::Values(ZoneCase{"Utc", "UTC0", DateTime(2024, 5, 10, 12, 0, 0, 0, kUtc), DateTime(2024, 5, 10, 12, 0, 0)},
+                    ZoneCase{"HalfHourAhead", "<+0530>-5:30", DateTime(2024, 5, 10, 20, 0, 0, 0, kUtc),
+                             DateTime(2024, 5, 11, 1, 30, 0)},
+                    ZoneCase{"WinterBehind", "EST5EDT,M3.2.0,M11.1.0", DateTime(2024, 1, 10, 3, 0, 0, 250, kUtc),
+                             DateTime(2024, 1, 9, 22, 0, 0, 250)},
+                    ZoneCase{"SummerTime", "EST5EDT,M3.2.0,M11.1.0", DateTime(2024, 7, 10, 3, 0, 0, 0, kUtc),
+                             DateTime(2024, 7, 9, 23, 0, 0)},
+                    // The last second before the change to summer time still has the winter offset.
+                    ZoneCase{"BeforeTheChange", "EST5EDT,M3.2.0,M11.1.0", DateTime(2024, 3, 10, 6, 59, 59, 999, kUtc),
+                             DateTime(2024, 3, 10, 1, 59, 59, 999)},
+                    ZoneCase{"AtTheChange", "EST5EDT,M3.2.0,M11.1.0", DateTime(2024, 3, 10, 7, 0, 0, 0, kUtc),
+                             DateTime(2024, 3, 10, 3, 0, 0)},
+                    // Before 1970, with a fraction of a second: the offset of the second it falls in.
+                    ZoneCase{"BeforeUnixTime", "<+0530>-5:30", DateTime(1900, 1, 1, 0, 0, 0, 500, kUtc),
+                             DateTime(1900, 1, 1, 5, 30, 0, 500)},
+                    ZoneCase{"UnspecifiedCountsAsUtc", "<+0530>-5:30", DateTime(2024, 5, 10, 0, 0, 0),
+                             DateTime(2024, 5, 10, 5, 30, 0)}),
     [](const testing::TestParamInfo<ZoneCase>& info) { return std::string(info.param.name); });
 
 TEST(DateTimeTest, ALocalValueIsNotConvertedAgain) {

@@ -45,7 +45,8 @@ class LoopbackResponder {
   void Serve() {
     for (std::size_t sent = 0; sent < sendsPerServe && !_queue.empty(); ++sent) {
       Queued& q = _queue.front();
-      ::sendto(q.fromOtherSocket ? _otherFd : _fd, q.bytes.data(), q.bytes.size(), 0, reinterpret_cast<sockaddr*>(&q.to), sizeof q.to);
+      ::sendto(q.fromOtherSocket ? _otherFd : _fd, q.bytes.data(), q.bytes.size(), 0,
+               reinterpret_cast<sockaddr*>(&q.to), sizeof q.to);
       _queue.pop_front();
     }
     for (;;) {
@@ -57,7 +58,8 @@ class LoopbackResponder {
       requests.emplace_back(request, request + n);
       if (n != 48) continue;
       if (answer) {
-        for (Outgoing& out : answer(requests.back())) _queue.push_back({std::move(out.bytes), out.fromOtherSocket, from});
+        for (Outgoing& out : answer(requests.back()))
+          _queue.push_back({std::move(out.bytes), out.fromOtherSocket, from});
       } else if (!reply.empty()) {
         ::sendto(_fd, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), length);
       }

@@ -28,7 +28,9 @@ std::vector<std::byte> Bytes(std::initializer_list<int> values) {
 
 class ScriptedNetworkTest : public testing_support::EngineFixture {
  protected:
-  ScriptedNetworkTest() : net(engine().Install<Network>(std::make_unique<ScriptedNetwork>())), scripted(static_cast<ScriptedNetwork&>(net)) {}
+  ScriptedNetworkTest()
+      : net(engine().Install<Network>(std::make_unique<ScriptedNetwork>())),
+        scripted(static_cast<ScriptedNetwork&>(net)) {}
 
   // Frames until `outcome` is done, at most `limit`; -1 if it never is.
   template <typename T>
@@ -55,14 +57,16 @@ class ScriptedNetworkTest : public testing_support::EngineFixture {
 };
 
 TEST_F(ScriptedNetworkTest, LooksUpScriptedNamesInTheNextFrame) {
-  scripted.SetHost("time.test", {{AddressFamily::InterNetwork, "10.0.0.1"}, {AddressFamily::InterNetworkV6, "fd00::1"}});
+  scripted.SetHost("time.test",
+                   {{AddressFamily::InterNetwork, "10.0.0.1"}, {AddressFamily::InterNetworkV6, "fd00::1"}});
   NetOutcome<std::vector<IpAddress>> known, unknown;
   Capture(net.GetHostAddressesAsync("time.test", {}), known);
   Capture(net.GetHostAddressesAsync("nowhere.test", {}), unknown);
   EXPECT_FALSE(known.done);
   Frame();
   ASSERT_EQ(known.Kind(), "ok");
-  EXPECT_EQ(*known.value, (std::vector<IpAddress>{{AddressFamily::InterNetwork, "10.0.0.1"}, {AddressFamily::InterNetworkV6, "fd00::1"}}));
+  EXPECT_EQ(*known.value, (std::vector<IpAddress>{{AddressFamily::InterNetwork, "10.0.0.1"},
+                                                  {AddressFamily::InterNetworkV6, "fd00::1"}}));
   EXPECT_EQ(unknown.Kind(), "HostNotFound");
   EXPECT_EQ(scripted.calls(), (std::vector<std::string>{"lookup time.test", "lookup nowhere.test"}));
 }
@@ -227,7 +231,8 @@ TEST_F(ScriptedNetworkTest, RefusesSocketsWhenScriptedTo) {
 }
 
 // Owns its socket as the kit's exchange does, so the socket goes with the frame.
-FireAndForget ReceiveOn(std::shared_ptr<UdpSocket> socket, std::array<std::byte, 8>& buffer, NetOutcome<std::size_t>& out) {
+FireAndForget ReceiveOn(std::shared_ptr<UdpSocket> socket, std::array<std::byte, 8>& buffer,
+                        NetOutcome<std::size_t>& out) {
   try {
     out.value = co_await socket->ReceiveAsync(buffer, 0ms, {});
   } catch (...) {

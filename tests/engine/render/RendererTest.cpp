@@ -132,26 +132,25 @@ TEST_P(RendererCullTest, DropsWhatLiesWhollyOutsideTheView) {
 }
 
 constexpr Vector2 kCentred{0.5f, 0.5f};
-INSTANTIATE_TEST_SUITE_P(
-    Edges, RendererCullTest,
-    testing::Values(CullCase{"JustOutsideRight", {1.126f, 0}, 0, kCentred, false, false},
-                    CullCase{"TouchingRight", {1.125f, 0}, 0, kCentred, false, false},
-                    CullCase{"OverlappingRight", {1.12f, 0}, 0, kCentred, false, true},
-                    CullCase{"JustOutsideLeft", {-1.126f, 0}, 0, kCentred, false, false},
-                    CullCase{"OverlappingLeft", {-1.12f, 0}, 0, kCentred, false, true},
-                    CullCase{"JustOutsideTop", {0, 2.126f}, 0, kCentred, false, false},
-                    CullCase{"OverlappingTop", {0, 2.12f}, 0, kCentred, false, true},
-                    CullCase{"JustOutsideBottom", {0, -2.126f}, 0, kCentred, false, false},
-                    CullCase{"OverlappingBottom", {0, -2.12f}, 0, kCentred, false, true},
-                    // Turned 45 degrees its corner reaches 0.177 units from its centre.
-                    CullCase{"TurnedCornerReachesIn", {1.17f, 0}, 45, kCentred, false, true},
-                    CullCase{"TurnedStillOutside", {1.18f, 0}, 45, kCentred, false, false},
-                    // Pivot at the lower-left corner: the sprite lies right of its object, or
-                    // left of it when flipped.
-                    CullCase{"PivotCornerOutside", {0.999f, 0}, 0, {0, 0}, false, true},
-                    CullCase{"PivotCornerRightOfView", {1.05f, 0}, 0, {0, 0}, false, false},
-                    CullCase{"FlippedAboutPivotReachesIn", {1.05f, 0}, 0, {0, 0}, true, true}),
-    [](const testing::TestParamInfo<CullCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Edges, RendererCullTest,
+                         testing::Values(CullCase{"JustOutsideRight", {1.126f, 0}, 0, kCentred, false, false},
+                                         CullCase{"TouchingRight", {1.125f, 0}, 0, kCentred, false, false},
+                                         CullCase{"OverlappingRight", {1.12f, 0}, 0, kCentred, false, true},
+                                         CullCase{"JustOutsideLeft", {-1.126f, 0}, 0, kCentred, false, false},
+                                         CullCase{"OverlappingLeft", {-1.12f, 0}, 0, kCentred, false, true},
+                                         CullCase{"JustOutsideTop", {0, 2.126f}, 0, kCentred, false, false},
+                                         CullCase{"OverlappingTop", {0, 2.12f}, 0, kCentred, false, true},
+                                         CullCase{"JustOutsideBottom", {0, -2.126f}, 0, kCentred, false, false},
+                                         CullCase{"OverlappingBottom", {0, -2.12f}, 0, kCentred, false, true},
+                                         // Turned 45 degrees its corner reaches 0.177 units from its centre.
+                                         CullCase{"TurnedCornerReachesIn", {1.17f, 0}, 45, kCentred, false, true},
+                                         CullCase{"TurnedStillOutside", {1.18f, 0}, 45, kCentred, false, false},
+                                         // Pivot at the lower-left corner: the sprite lies right of its object, or
+                                         // left of it when flipped.
+                                         CullCase{"PivotCornerOutside", {0.999f, 0}, 0, {0, 0}, false, true},
+                                         CullCase{"PivotCornerRightOfView", {1.05f, 0}, 0, {0, 0}, false, false},
+                                         CullCase{"FlippedAboutPivotReachesIn", {1.05f, 0}, 0, {0, 0}, true, true}),
+                         [](const testing::TestParamInfo<CullCase>& info) { return std::string(info.param.name); });
 
 struct PixelCase {
   const char* name;

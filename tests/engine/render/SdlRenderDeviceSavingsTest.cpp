@@ -142,7 +142,8 @@ class SdlRenderDeviceDrawing : public testing::Test {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     for (int y = 0; y < rgba->h; ++y) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch);
+      const auto* row =
+          reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch);
       pixels.insert(pixels.end(), row, row + rgba->w);
     }
     SDL_FreeSurface(rgba);
@@ -175,30 +176,29 @@ TEST_P(SdlRenderDeviceSavingsTest, AnUnturnedFrameIsDrawnPixelForPixelAsSdlDraws
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, SdlRenderDeviceSavingsTest,
-    testing::Values(
-        FrameCase{"GroundCoversTheFrame", [](RenderDevice& d) { Ground(d), Things(d); }},
-        // The clear shows through the gap between the tiles.
-        FrameCase{"GroundLeavesAGap",
-                  [](RenderDevice& d) {
-                    d.DrawSprite(At(kTile, {80, 95}, {160, 50}));
-                    d.DrawSprite(At(kTile, {80, 25}, {160, 50}));
-                    Things(d);
-                  }},
-        // The ground starts after a translucent sprite: the clear is under that one.
-        FrameCase{"SomethingTranslucentFirst",
-                  [](RenderDevice& d) {
-                    d.DrawSprite(At(kBlob, {80, 60}, {100, 60}));
-                    Ground(d);
-                    Things(d);
-                  }},
-        // Opaque copies hanging over every edge, one of them faded: it does not count as cover.
-        FrameCase{"GroundOverTheEdges",
-                  [](RenderDevice& d) {
-                    d.DrawSprite(At(kTile, {40, 60}, {100, 140}));
-                    d.DrawSprite(At(kTile, {120, 60}, {100, 140}, {1, 1, 1, 0.7f}));
-                    Things(d);
-                  }},
-        FrameCase{"NothingButTheClear", [](RenderDevice&) {}}),
+    testing::Values(FrameCase{"GroundCoversTheFrame", [](RenderDevice& d) { Ground(d), Things(d); }},
+                    // The clear shows through the gap between the tiles.
+                    FrameCase{"GroundLeavesAGap",
+                              [](RenderDevice& d) {
+                                d.DrawSprite(At(kTile, {80, 95}, {160, 50}));
+                                d.DrawSprite(At(kTile, {80, 25}, {160, 50}));
+                                Things(d);
+                              }},
+                    // The ground starts after a translucent sprite: the clear is under that one.
+                    FrameCase{"SomethingTranslucentFirst",
+                              [](RenderDevice& d) {
+                                d.DrawSprite(At(kBlob, {80, 60}, {100, 60}));
+                                Ground(d);
+                                Things(d);
+                              }},
+                    // Opaque copies hanging over every edge, one of them faded: it does not count as cover.
+                    FrameCase{"GroundOverTheEdges",
+                              [](RenderDevice& d) {
+                                d.DrawSprite(At(kTile, {40, 60}, {100, 140}));
+                                d.DrawSprite(At(kTile, {120, 60}, {100, 140}, {1, 1, 1, 0.7f}));
+                                Things(d);
+                              }},
+                    FrameCase{"NothingButTheClear", [](RenderDevice&) {}}),
     [](const testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
 
 struct TurnCase {
@@ -211,9 +211,9 @@ class SdlRenderDeviceTurnTest : public SdlRenderDeviceDrawing {};
 
 // A turned sprite comes from its kept picture from its second frame on.
 TEST_F(SdlRenderDeviceTurnTest, ATurnedSpriteDiffersFromSdlsRotationOnlyByTheRoundingOfItsAngle) {
-  const TurnCase cases[] = {{"a third", 33.4f, false, false},     {"backwards", -120.6f, false, false},
-                            {"a quarter", 90.2f, false, false},   {"three quarters", 271.0f, false, false},
-                            {"almost none", 0.4f, true, false},   {"flipped", 45.0f, false, true},
+  const TurnCase cases[] = {{"a third", 33.4f, false, false},   {"backwards", -120.6f, false, false},
+                            {"a quarter", 90.2f, false, false}, {"three quarters", 271.0f, false, false},
+                            {"almost none", 0.4f, true, false}, {"flipped", 45.0f, false, true},
                             {"half round", -179.7f, true, true}};
   for (const TurnCase& c : cases) {
     auto scene = [&c](float rotation) {

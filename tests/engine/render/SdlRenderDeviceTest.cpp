@@ -30,11 +30,11 @@ std::string Describe(Rgba c) {
   return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
 }
 
-#define EXPECT_RGB(picture, x, y, R, G, B)                                                      \
-  do {                                                                                          \
-    Rgba c_ = (picture).At(x, y);                                                               \
+#define EXPECT_RGB(picture, x, y, R, G, B)                                                           \
+  do {                                                                                               \
+    Rgba c_ = (picture).At(x, y);                                                                    \
     EXPECT_TRUE(std::abs(c_.r - (R)) <= 1 && std::abs(c_.g - (G)) <= 1 && std::abs(c_.b - (B)) <= 1) \
-        << "at (" << (x) << ", " << (y) << "): " << Describe(c_);                               \
+        << "at (" << (x) << ", " << (y) << "): " << Describe(c_);                                    \
   } while (0)
 
 std::shared_ptr<Sprite> QuadSprite(Rect rect, float pixelsPerUnit) {
@@ -82,7 +82,6 @@ class SdlRenderDeviceTest : public testing_support::OffscreenSdlFixture {
     t->SetColor(color);
     return t;
   }
-
 };
 
 TEST_F(SdlRenderDeviceTest, DrawsSpritesLinesAndTextIntoTheScreenshot) {
@@ -148,9 +147,9 @@ TEST_F(SdlRenderDeviceTest, DrawsSpritesLinesAndTextIntoTheScreenshot) {
 // An opaque picture is copied rather than blended, which must not show where blending would: a
 // see-through tint, and the corners of a turned copy.
 TEST_F(SdlRenderDeviceTest, OpaquePicturesStillBlendWhenTintedOrTurned) {
-  Camera::main()->SetBackgroundColor({0.4f, 0.4f, 0.4f});  // 102 in each channel
-  AddSprite({-0.5f, 0.5f}, QuadSprite({0, 0, 2, 2}, 2));                                      // plain
-  AddSprite({0.5f, 0.5f}, QuadSprite({0, 0, 2, 2}, 2))->SetColor({1, 1, 1, 0.5f});           // half seen
+  Camera::main()->SetBackgroundColor({0.4f, 0.4f, 0.4f});                                         // 102 in each channel
+  AddSprite({-0.5f, 0.5f}, QuadSprite({0, 0, 2, 2}, 2));                                          // plain
+  AddSprite({0.5f, 0.5f}, QuadSprite({0, 0, 2, 2}, 2))->SetColor({1, 1, 1, 0.5f});                // half seen
   AddSprite({0.0f, -0.5f}, QuadSprite({0, 0, 2, 2}, 2 * 1.4142f))->transform()->SetRotation(45);  // a diamond
   Frame();
 
@@ -220,7 +219,7 @@ TEST_F(SdlRenderDeviceTest, AnOutlineSurroundsTheGlyphsUnderTheirFill) {
     const char* name;
     float width;  // world units: 100 pixels each
     Color color;
-    int pixels;   // the outline's expected width across the stem's side
+    int pixels;  // the outline's expected width across the stem's side
   };
   const Case cases[] = {
       {"None", 0.0f, Color::black(), 0},

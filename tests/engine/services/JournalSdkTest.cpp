@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/sdk/JournalAnalyticsSdk.h"
-#include "engine/timing/Time.h"
 #include "engine/sdk/JournalPublisherSdk.h"
+#include "engine/timing/Time.h"
 #include "support/EngineFixture.h"
 #include "support/Fifo.h"
 #include "support/TempDir.h"
@@ -87,9 +87,9 @@ TEST_F(JournalSdkTest, EveryNotificationIsOneJsonLineBesideTheSaves) {
   auto lines = Lines();
   std::vector<std::string> events;
   for (auto& l : lines) events.push_back(l["sdk"].get<std::string>() + "." + l["event"].get<std::string>());
-  EXPECT_EQ(events, (std::vector<std::string>{"publisher.addReadyListener", "publisher.initialize", "analytics.initialize",
-                                              "publisher.ready", "publisher.levelStarted", "publisher.levelCompleted",
-                                              "publisher.levelFailed"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"publisher.addReadyListener", "publisher.initialize",
+                                              "analytics.initialize", "publisher.ready", "publisher.levelStarted",
+                                              "publisher.levelCompleted", "publisher.levelFailed"}));
   EXPECT_EQ(lines[4]["level"], 3);
   EXPECT_EQ(lines[4]["levelType"], "regular");
   EXPECT_EQ(lines[4]["text"], "");

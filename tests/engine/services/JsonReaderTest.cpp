@@ -28,7 +28,8 @@ DataError ErrorOf(F&& read) {
 }
 
 TEST(JsonReaderTest, ReadsNestedValues) {
-  auto doc = JsonReader::Parse(R"({"Upgrades": [{"Cost": 10, "Value": 0.5}], "name": "Ant Count", "on": true})", "t.json");
+  auto doc =
+      JsonReader::Parse(R"({"Upgrades": [{"Cost": 10, "Value": 0.5}], "name": "Ant Count", "on": true})", "t.json");
   EXPECT_EQ(doc["Upgrades"][0]["Cost"].Int(), 10);
   EXPECT_FLOAT_EQ(doc["Upgrades"][0]["Value"].Float(), 0.5f);
   EXPECT_FLOAT_EQ(doc["Upgrades"][0]["Cost"].Float(), 10.0f);
@@ -47,8 +48,8 @@ struct BadCase {
 
 TEST(JsonReaderTest, ErrorsNameTheFileAndTheField) {
   const BadCase cases[] = {
-      {R"({"Upgrades": [{"Value": 1}]})", [](const JsonReader& d) { d["Upgrades"][0]["Cost"].Int(); }, "Upgrades[0].Cost",
-       "missing"},
+      {R"({"Upgrades": [{"Value": 1}]})", [](const JsonReader& d) { d["Upgrades"][0]["Cost"].Int(); },
+       "Upgrades[0].Cost", "missing"},
       {R"({"Upgrades": [{"Cost": 1.5}]})", [](const JsonReader& d) { d["Upgrades"][0]["Cost"].Int(); },
        "Upgrades[0].Cost", "expected an integer"},
       {R"({"Upgrades": [{"Cost": 3000000000}]})", [](const JsonReader& d) { d["Upgrades"][0]["Cost"].Int(); },
@@ -95,7 +96,8 @@ TEST(JsonReaderTest, NumbersOutsideTheTypeAskedForAreRejected) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto doc = JsonReader::Parse(std::string(R"({"Upgrades": [{"Value": )") + c.value + "}]}", "TuningData/Broken.json");
+    auto doc =
+        JsonReader::Parse(std::string(R"({"Upgrades": [{"Value": )") + c.value + "}]}", "TuningData/Broken.json");
     JsonReader node = doc["Upgrades"][0]["Value"];
     DataError e = ErrorOf([&] { c.asInt ? (void)node.Int() : (void)node.Float(); });
     EXPECT_EQ(e.file(), "TuningData/Broken.json");
@@ -106,7 +108,8 @@ TEST(JsonReaderTest, NumbersOutsideTheTypeAskedForAreRejected) {
 
 TEST(JsonReaderTest, NumbersWithinTheTypeAreReadWhateverTheirSpelling) {
   auto doc = JsonReader::Parse(R"({"whole": [40.0, 4e1, -0.0, 2147483647, -2147483648, 2147483647.0, -2.147483648e9],
-    "float": [3.4e38, -3.4e38, 1e-50, 18446744073709551615, -7, 3.4028235e+38, -3.4028235e+38]})", "t.json");
+    "float": [3.4e38, -3.4e38, 1e-50, 18446744073709551615, -7, 3.4028235e+38, -3.4028235e+38]})",
+                               "t.json");
   const int ints[] = {40, 40, 0, 2147483647, -2147483648, 2147483647, -2147483648};
   for (std::size_t i = 0; i < std::size(ints); ++i) EXPECT_EQ(doc["whole"][i].Int(), ints[i]) << "whole[" << i << "]";
   EXPECT_FLOAT_EQ(doc["float"][0].Float(), 3.4e38f);
@@ -200,9 +203,8 @@ TEST(JsonReaderTest, AFifoOrAFolderUnderADataFilesNameIsNamedWithoutBlocking) {
   for (const char* name : {"Fifo.json", "Folder.json"}) {
     SCOPED_TRACE(name);
     std::string what;
-    EXPECT_TRUE(testing_support::FinishesWithoutTheOtherEnd(dir / name, [&] {
-      what = ErrorOf([&] { JsonReader::Load(dir / name); }).what();
-    }));
+    EXPECT_TRUE(testing_support::FinishesWithoutTheOtherEnd(
+        dir / name, [&] { what = ErrorOf([&] { JsonReader::Load(dir / name); }).what(); }));
     EXPECT_NE(what.find("not a regular file"), std::string::npos) << what;
   }
 }

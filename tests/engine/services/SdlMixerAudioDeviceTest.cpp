@@ -48,7 +48,8 @@ AudioClip WriteTone(const std::filesystem::path& file, double hz, double seconds
   out.write("data", 4);
   Put32(out, frames * 2);
   for (std::uint32_t i = 0; i < frames; ++i)
-    Put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(amplitude * 32767.0 * std::sin(2 * M_PI * hz * i / kRate)))));
+    Put16(out, static_cast<std::uint16_t>(
+                   static_cast<std::int16_t>(std::lround(amplitude * 32767.0 * std::sin(2 * M_PI * hz * i / kRate)))));
   return AudioClip{file.stem().string(), file};
 }
 

@@ -59,8 +59,7 @@ pid_t Spawn(const std::function<int()>& body, const int* gate = nullptr) {
   if (gate) {
     ::close(gate[1]);
     char byte;
-    while (::read(gate[0], &byte, 1) > 0) {
-    }
+    while (::read(gate[0], &byte, 1) > 0) {}
   }
   int code = body();
   std::fflush(nullptr);
@@ -134,8 +133,9 @@ TEST(SqliteKeyValueStoreTest, TheStoredValueShowsTheKindWhateverWroteIt) {
   EXPECT_EQ(store->GetInt("Text", 5), 5);
 
   // The same kinds written through the store itself.
-  for (const StoredValue& v : {StoredValue::Integer(-(std::int64_t{1} << 40)), StoredValue::Real(-0.25),
-                               StoredValue::Text(""), StoredValue::Text("x'); DROP TABLE kv; --"), StoredValue::Other()}) {
+  for (const StoredValue& v :
+       {StoredValue::Integer(-(std::int64_t{1} << 40)), StoredValue::Real(-0.25), StoredValue::Text(""),
+        StoredValue::Text("x'); DROP TABLE kv; --"), StoredValue::Other()}) {
     store->SetStored("Planted", v);
     EXPECT_EQ(store->GetStored("Planted"), v);
   }
@@ -488,8 +488,7 @@ TEST(SqliteKeyValueStoreTest, AnExceptionThroughAnyScopeUndoesTheWholeTransactio
         Transaction inner(*store);
         store->SetInt("AntCountLevel", 2);
         throw std::runtime_error("the purchase failed half-way");
-      } catch (const std::runtime_error&) {
-      }
+      } catch (const std::runtime_error&) {}
       store->SetInt("LoseCounter", 1);
     } catch (...) {
       ADD_FAILURE() << "the outer scope threw";

@@ -29,12 +29,12 @@ TEST_P(UrlOpenerAccepts, HandsTheWholeAddressToTheBackend) {
   EXPECT_EQ(opener.opened(), std::vector<std::string>{GetParam().url});
 }
 
-INSTANTIATE_TEST_SUITE_P(WebAddresses, UrlOpenerAccepts,
-                         testing::Values(UrlCase{"Https", "https://example.com/privacy"},
-                                         UrlCase{"Http", "http://example.com"},
-                                         UrlCase{"UpperCaseScheme", "HTTPS://example.com/a?b=c&d=e#f"},
-                                         UrlCase{"QuotesAndSemicolonsStayOneArgument", "https://example.com/';rm${IFS}x;'"}),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    WebAddresses, UrlOpenerAccepts,
+    testing::Values(UrlCase{"Https", "https://example.com/privacy"}, UrlCase{"Http", "http://example.com"},
+                    UrlCase{"UpperCaseScheme", "HTTPS://example.com/a?b=c&d=e#f"},
+                    UrlCase{"QuotesAndSemicolonsStayOneArgument", "https://example.com/';rm${IFS}x;'"}),
+    CaseName);
 
 class UrlOpenerRefuses : public testing::TestWithParam<UrlCase> {};
 
@@ -45,21 +45,17 @@ TEST_P(UrlOpenerRefuses, LogsAnErrorAndOpensNothing) {
   EXPECT_TRUE(opener.opened().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(OtherAddresses, UrlOpenerRefuses,
-                         testing::Values(UrlCase{"Empty", ""},
-                                         UrlCase{"LocalFile", "file:///etc/passwd"},
-                                         UrlCase{"Script", "javascript:alert(1)"},
-                                         UrlCase{"Mail", "mailto:someone@example.com"},
-                                         UrlCase{"NoScheme", "example.com/privacy"},
-                                         UrlCase{"SchemeWithoutSlashes", "https:example.com"},
-                                         UrlCase{"NoHost", "https://"},
-                                         UrlCase{"PathInsteadOfHost", "https:///etc/passwd"},
-                                         UrlCase{"LookalikeScheme", "httpx://example.com"},
-                                         UrlCase{"OptionLike", "--help https://example.com"},
-                                         UrlCase{"Space", "https://example.com/a b"},
-                                         UrlCase{"Newline", "https://example.com/\nrm -rf ~"},
-                                         UrlCase{"NulByte", std::string("https://example.com/\0x", 22)}),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    OtherAddresses, UrlOpenerRefuses,
+    testing::Values(UrlCase{"Empty", ""}, UrlCase{"LocalFile", "file:///etc/passwd"},
+                    UrlCase{"Script", "javascript:alert(1)"}, UrlCase{"Mail", "mailto:someone@example.com"},
+                    UrlCase{"NoScheme", "example.com/privacy"}, UrlCase{"SchemeWithoutSlashes", "https:example.com"},
+                    UrlCase{"NoHost", "https://"}, UrlCase{"PathInsteadOfHost", "https:///etc/passwd"},
+                    UrlCase{"LookalikeScheme", "httpx://example.com"},
+                    UrlCase{"OptionLike", "--help https://example.com"}, UrlCase{"Space", "https://example.com/a b"},
+                    UrlCase{"Newline", "https://example.com/\nrm -rf ~"},
+                    UrlCase{"NulByte", std::string("https://example.com/\0x", 22)}),
+    CaseName);
 
 TEST(UrlOpenerTest, TheRefusalLineCannotForgeFurtherLogLines) {
   RecordingUrlOpener opener;

@@ -18,7 +18,9 @@ namespace {
 
 using Journal = std::vector<std::string>;
 
-std::string Delta(Vector2 d) { return std::to_string(static_cast<int>(d.x)) + "," + std::to_string(static_cast<int>(d.y)); }
+std::string Delta(Vector2 d) {
+  return std::to_string(static_cast<int>(d.x)) + "," + std::to_string(static_cast<int>(d.y));
+}
 
 // Hears the press, release and click of its object.
 class Presses : public Behaviour, public PointerDownHandler, public PointerUpHandler, public PointerClickHandler {
@@ -93,75 +95,82 @@ TEST_P(HitTestRunner, TheTopmostRaycastTargetTakesTheHit) {
 // Every case has an image "low" under the centre first.
 INSTANTIATE_TEST_SUITE_P(
     Cases, HitTestRunner,
-    testing::Values(
-        HitCase{"Alone", [](EventSystemTest& t) { t.Target("low", {0, 0}, {100, 100}); }, "low"},
-        HitCase{"LaterSiblingAbove",
-                [](EventSystemTest& t) {
-                  t.Target("low", {0, 0}, {100, 100});
-                  t.Target("high", {20, 0}, {100, 100});
-                },
-                "high"},
-        HitCase{"ChildAboveParent",
-                [](EventSystemTest& t) {
-                  GameObject* low = t.Target("low", {0, 0}, {100, 100});
-                  t.Target("child", {0, 0}, {10, 10}, low->transform());
-                },
-                "child"},
-        HitCase{"LaterSiblingAboveAnEarliersChild",
-                [](EventSystemTest& t) {
-                  GameObject* low = t.Target("low", {0, 0}, {100, 100});
-                  t.Target("child", {0, 0}, {10, 10}, low->transform());
-                  t.Target("high", {0, 0}, {100, 100});
-                },
-                "high"},
-        HitCase{"RaycastTargetOffLetsThrough",
-                [](EventSystemTest& t) {
-                  t.Target("low", {0, 0}, {100, 100});
-                  t.Target("glass", {0, 0}, {100, 100})->GetComponent<Image>()->SetRaycastTarget(false);
-                },
-                "low"},
-        HitCase{"InactiveLetsThrough",
-                [](EventSystemTest& t) {
-                  t.Target("low", {0, 0}, {100, 100});
-                  t.Target("hidden", {0, 0}, {100, 100})->SetActive(false);
-                },
-                "low"},
-        HitCase{"DisabledGraphicLetsThrough",
-                [](EventSystemTest& t) {
-                  t.Target("low", {0, 0}, {100, 100});
-                  t.Target("off", {0, 0}, {100, 100})->GetComponent<Image>()->SetEnabled(false);
-                },
-                "low"},
-        HitCase{"DestroyedLetsThrough",
-                [](EventSystemTest& t) {
-                  t.Target("low", {0, 0}, {100, 100});
-                  Destroy(t.Target("gone", {0, 0}, {100, 100}));
-                },
-                "low"},
-        HitCase{"FlattenedLetsThrough",
-                [](EventSystemTest& t) {
-                  t.Target("low", {0, 0}, {100, 100});
-                  t.Target("flat", {300, 0}, {100, 100})->transform()->SetLocalScale({0, 1, 1});
-                },
-                "low"},
-        HitCase{"ElsewhereIsNone", [](EventSystemTest& t) { t.Target("low", {300, 0}, {100, 100}); }, "none"},
-        HitCase{"TheLaterCanvasIsAbove",
-                [](EventSystemTest& t) {
-                  auto* popup = GameObject::CreateUI("Popup Canvas")->AddComponent<Canvas>();
-                  popup->SetSortingOrder(1);
-                  t.Target("popup", {0, 0}, {100, 100}, popup->transform());
-                  t.Target("low", {0, 0}, {100, 100});
-                },
-                "popup"},
-        HitCase{"TurnedAndScaled",
-                [](EventSystemTest& t) {
-                  // 100 x 10 turned upright and doubled: it covers the centre from y -100 to 100.
-                  GameObject* bar = t.Target("bar", {0, 50}, {100, 10});
-                  bar->transform()->SetLocalRotation(90);
-                  bar->transform()->SetLocalScale({2, 2, 1});
-                  t.Target("low", {300, 0}, {100, 100});
-                },
-                "bar"}),
+    testing::Values(HitCase{"Alone",
+                            [](EventSystemTest& t) {
+                              t.Target("low", {0, 0}, {100, 100});
+                            },
+                            "low"},
+                    HitCase{"LaterSiblingAbove",
+                            [](EventSystemTest& t) {
+                              t.Target("low", {0, 0}, {100, 100});
+                              t.Target("high", {20, 0}, {100, 100});
+                            },
+                            "high"},
+                    HitCase{"ChildAboveParent",
+                            [](EventSystemTest& t) {
+                              GameObject* low = t.Target("low", {0, 0}, {100, 100});
+                              t.Target("child", {0, 0}, {10, 10}, low->transform());
+                            },
+                            "child"},
+                    HitCase{"LaterSiblingAboveAnEarliersChild",
+                            [](EventSystemTest& t) {
+                              GameObject* low = t.Target("low", {0, 0}, {100, 100});
+                              t.Target("child", {0, 0}, {10, 10}, low->transform());
+                              t.Target("high", {0, 0}, {100, 100});
+                            },
+                            "high"},
+                    HitCase{"RaycastTargetOffLetsThrough",
+                            [](EventSystemTest& t) {
+                              t.Target("low", {0, 0}, {100, 100});
+                              t.Target("glass", {0, 0}, {100, 100})->GetComponent<Image>()->SetRaycastTarget(false);
+                            },
+                            "low"},
+                    HitCase{"InactiveLetsThrough",
+                            [](EventSystemTest& t) {
+                              t.Target("low", {0, 0}, {100, 100});
+                              t.Target("hidden", {0, 0}, {100, 100})->SetActive(false);
+                            },
+                            "low"},
+                    HitCase{"DisabledGraphicLetsThrough",
+                            [](EventSystemTest& t) {
+                              t.Target("low", {0, 0}, {100, 100});
+                              t.Target("off", {0, 0}, {100, 100})->GetComponent<Image>()->SetEnabled(false);
+                            },
+                            "low"},
+                    HitCase{"DestroyedLetsThrough",
+                            [](EventSystemTest& t) {
+                              t.Target("low", {0, 0}, {100, 100});
+                              Destroy(t.Target("gone", {0, 0}, {100, 100}));
+                            },
+                            "low"},
+                    HitCase{"FlattenedLetsThrough",
+                            [](EventSystemTest& t) {
+                              t.Target("low", {0, 0}, {100, 100});
+                              t.Target("flat", {300, 0}, {100, 100})->transform()->SetLocalScale({0, 1, 1});
+                            },
+                            "low"},
+                    HitCase{"ElsewhereIsNone",
+                            [](EventSystemTest& t) {
+                              t.Target("low", {300, 0}, {100, 100});
+                            },
+                            "none"},
+                    HitCase{"TheLaterCanvasIsAbove",
+                            [](EventSystemTest& t) {
+                              auto* popup = GameObject::CreateUI("Popup Canvas")->AddComponent<Canvas>();
+                              popup->SetSortingOrder(1);
+                              t.Target("popup", {0, 0}, {100, 100}, popup->transform());
+                              t.Target("low", {0, 0}, {100, 100});
+                            },
+                            "popup"},
+                    HitCase{"TurnedAndScaled",
+                            [](EventSystemTest& t) {
+                              // 100 x 10 turned upright and doubled: it covers the centre from y -100 to 100.
+                              GameObject* bar = t.Target("bar", {0, 50}, {100, 10});
+                              bar->transform()->SetLocalRotation(90);
+                              bar->transform()->SetLocalScale({2, 2, 1});
+                              t.Target("low", {300, 0}, {100, 100});
+                            },
+                            "bar"}),
     [](const testing::TestParamInfo<HitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EventSystemTest, AClickComesOnReleaseOverTheElementPressed) {
@@ -295,7 +304,8 @@ TEST_F(EventSystemTest, ADragTakenAboveTheButtonCancelsItsClick) {
   Frame();
   Up(0, {0, 0});
   Frame();
-  EXPECT_EQ(journal, (Journal{"item down", "list begin 0,40", "item up", "list drag 0,40", "list drag 0,-40", "list end"}));
+  EXPECT_EQ(journal,
+            (Journal{"item down", "list begin 0,40", "item up", "list drag 0,40", "list drag 0,-40", "list end"}));
 
   // A tap without moving still clicks the item.
   journal.clear();

@@ -53,7 +53,9 @@ class PrefabTemplateTest : public testing_support::UIFixture {
     float food;
     Vector3 position;
   };
-  Reading Read(const Swarm& s) const { return {s.ants.size(), s.IsMoving(), s.collectedFood, s.transform()->position()}; }
+  Reading Read(const Swarm& s) const {
+    return {s.ants.size(), s.IsMoving(), s.collectedFood, s.transform()->position()};
+  }
 
   Prefab colony;
 };

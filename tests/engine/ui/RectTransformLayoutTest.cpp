@@ -3,8 +3,8 @@
 // the Transform and re-parenting.
 #include <gtest/gtest.h>
 
-#include "engine/scene/Prefab.h"
 #include "UIFixture.h"
+#include "engine/scene/Prefab.h"
 
 using namespace engine;
 
@@ -88,10 +88,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ResizeCase{"Reference", {1080, 1920}, 1, {1080, 1920}, {4.2f, 8.8f, 1, 0.5f}, {-5.2f, -9.5f, 10.4f, 2}},
         ResizeCase{"WiderMatchingHeight", {1440, 1920}, 1, {1440, 1920}, {6.0f, 8.8f, 1, 0.5f}, {-7.0f, -9.5f, 14, 2}},
-        ResizeCase{"TallerMatchingHeight", {1080, 2160}, 1, {960, 1920}, {3.6f, 8.8f, 1, 0.5f}, {-4.6f, -9.5f, 9.2f, 2}},
+        ResizeCase{
+            "TallerMatchingHeight", {1080, 2160}, 1, {960, 1920}, {3.6f, 8.8f, 1, 0.5f}, {-4.6f, -9.5f, 9.2f, 2}},
         // Matching the width keeps 1080 reference pixels across; a reference pixel is then
         // 19.2 / 2160 world units.
-        ResizeCase{"TallerMatchingWidth", {1080, 2160}, 0, {1080, 2160},
+        ResizeCase{"TallerMatchingWidth",
+                   {1080, 2160},
+                   0,
+                   {1080, 2160},
                    {4.8f - 120 * 19.2f / 2160, 9.6f - 80 * 19.2f / 2160, 100 * 19.2f / 2160, 50 * 19.2f / 2160},
                    {-4.8f + 20 * 19.2f / 2160, -9.6f + 10 * 19.2f / 2160, 1040 * 19.2f / 2160, 200 * 19.2f / 2160}},
         ResizeCase{"HalfSizeScreen", {540, 960}, 1, {1080, 1920}, {4.2f, 8.8f, 1, 0.5f}, {-5.2f, -9.5f, 10.4f, 2}}),

@@ -23,8 +23,8 @@ TEST(EaseTest, InBackDrawsBackThenAcceleratesIntoTheEnd) {
 }
 
 TEST(EaseTest, EveryEaseRunsFromZeroToOne) {
-  for (Ease e : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InCubic, Ease::OutCubic, Ease::InBack,
-                 Ease::OutBack}) {
+  for (Ease e : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InCubic, Ease::OutCubic,
+                 Ease::InBack, Ease::OutBack}) {
     EXPECT_NEAR(Evaluate(e, 0), 0, 1e-6f) << static_cast<int>(e);
     EXPECT_NEAR(Evaluate(e, 1), 1, 1e-6f) << static_cast<int>(e);
   }

@@ -226,14 +226,16 @@ TEST_P(UIFillTest, AFilledImageDrawsItsShareCutFromTheOrigin) {
 using Fill = Image::FillMethod;
 INSTANTIATE_TEST_SUITE_P(
     Fills, UIFillTest,
-    testing::Values(FillCase{"QuarterFromTheLeft", Fill::Horizontal, Image::Left, 0.25f, {{{465, 960}, {50, 100}, {0, 0, 16, 32}}}},
-                    FillCase{"QuarterFromTheRight", Fill::Horizontal, Image::Right, 0.25f, {{{615, 960}, {50, 100}, {48, 0, 16, 32}}}},
-                    FillCase{"HalfFromTheBottom", Fill::Vertical, Image::Bottom, 0.5f, {{{540, 935}, {200, 50}, {0, 0, 64, 16}}}},
-                    FillCase{"HalfFromTheTop", Fill::Vertical, Image::Top, 0.5f, {{{540, 985}, {200, 50}, {0, 16, 64, 16}}}},
-                    FillCase{"Full", Fill::Horizontal, Image::Left, 1.0f, {{{540, 960}, {200, 100}, {0, 0, 64, 32}}}},
-                    FillCase{"AboveOneIsFull", Fill::Vertical, Image::Top, 1.5f, {{{540, 960}, {200, 100}, {0, 0, 64, 32}}}},
-                    FillCase{"Empty", Fill::Horizontal, Image::Left, 0.0f, {}},
-                    FillCase{"BelowZeroIsEmpty", Fill::Horizontal, Image::Left, -0.1f, {}}),
+    testing::Values(
+        FillCase{"QuarterFromTheLeft", Fill::Horizontal, Image::Left, 0.25f, {{{465, 960}, {50, 100}, {0, 0, 16, 32}}}},
+        FillCase{
+            "QuarterFromTheRight", Fill::Horizontal, Image::Right, 0.25f, {{{615, 960}, {50, 100}, {48, 0, 16, 32}}}},
+        FillCase{"HalfFromTheBottom", Fill::Vertical, Image::Bottom, 0.5f, {{{540, 935}, {200, 50}, {0, 0, 64, 16}}}},
+        FillCase{"HalfFromTheTop", Fill::Vertical, Image::Top, 0.5f, {{{540, 985}, {200, 50}, {0, 16, 64, 16}}}},
+        FillCase{"Full", Fill::Horizontal, Image::Left, 1.0f, {{{540, 960}, {200, 100}, {0, 0, 64, 32}}}},
+        FillCase{"AboveOneIsFull", Fill::Vertical, Image::Top, 1.5f, {{{540, 960}, {200, 100}, {0, 0, 64, 32}}}},
+        FillCase{"Empty", Fill::Horizontal, Image::Left, 0.0f, {}},
+        FillCase{"BelowZeroIsEmpty", Fill::Horizontal, Image::Left, -0.1f, {}}),
     [](const testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
 
 struct AlignmentCase {
@@ -271,7 +273,8 @@ INSTANTIATE_TEST_SUITE_P(
                     AlignmentCase{"MiddleCenter", TextAnchor::MiddleCenter, "Gold", {540, 960}, TextAlignment::Center},
                     AlignmentCase{"LowerRight", TextAnchor::LowerRight, "Gold", {740, 880}, TextAlignment::Right},
                     AlignmentCase{"MiddleRight", TextAnchor::MiddleRight, "Gold", {740, 960}, TextAlignment::Right},
-                    AlignmentCase{"TwoLinesUpperCenter", TextAnchor::UpperCenter, "x\n12", {540, 1020}, TextAlignment::Center}),
+                    AlignmentCase{
+                        "TwoLinesUpperCenter", TextAnchor::UpperCenter, "x\n12", {540, 1020}, TextAlignment::Center}),
     [](const testing::TestParamInfo<AlignmentCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UIDrawTest, ATextsOutlineIsRecordedInPixelsAndFadesWithTheText) {

@@ -39,7 +39,9 @@ class UIFixture : public EngineFixture {
     canvas->UpdateLayout();
   }
 
-  static engine::RectTransform* Rect(engine::GameObject* go) { return dynamic_cast<engine::RectTransform*>(go->transform()); }
+  static engine::RectTransform* Rect(engine::GameObject* go) {
+    return dynamic_cast<engine::RectTransform*>(go->transform());
+  }
   engine::Transform* root() const { return canvas->transform(); }
 
   // A UI element under `parent` (the canvas by default), anchored at one point unless told.

@@ -97,84 +97,96 @@ TEST_P(WorldDragTargets, TheObjectUnderTheFingerTakesTheDrag) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WorldDragTargets,
-    testing::Values(
-        TargetCase{"OnItsCollider", [](WorldDragTest& t) { WorldDragTest::Box(t.Body("box", {0.4f, 0, 0}), {1, 1}); }, "box"},
-        TargetCase{"BesideItsCollider", [](WorldDragTest& t) { WorldDragTest::Box(t.Body("box", {0.6f, 0, 0}), {1, 1}); }, "none"},
-        TargetCase{"OnAScaledAndTurnedCollider",
-                   [](WorldDragTest& t) {
-                     // 0.2 x 1 lying across, stretched three times: it reaches the origin from x 1.4.
-                     GameObject* go = t.Body("bar", {1.4f, 0, 0});
-                     go->transform()->SetRotation(90);
-                     go->transform()->SetLocalScale({1, 3, 1});
-                     WorldDragTest::Box(go, {0.2f, 1});
-                   },
-                   "bar"},
-        TargetCase{"OnItsSprite", [](WorldDragTest& t) { WorldDragTest::Picture(t.Body("picture", {0.4f, 0, 0}), 100); }, "picture"},
-        TargetCase{"TheColliderRulesOverTheSprite",
-                   [](WorldDragTest& t) {
-                     GameObject* go = t.Body("boxed", {0.4f, 0, 0});
-                     WorldDragTest::Picture(go, 200);
-                     WorldDragTest::Box(go, {0.2f, 0.2f});
-                   },
-                   "none"},
-        TargetCase{"ADisabledColliderLeavesTheSprite",
-                   [](WorldDragTest& t) {
-                     GameObject* go = t.Body("boxed", {0.4f, 0, 0});
-                     WorldDragTest::Picture(go, 200);
-                     WorldDragTest::Box(go, {0.2f, 0.2f})->SetEnabled(false);
-                   },
-                   "boxed"},
-        TargetCase{"AChildHandsItToItsParent",
-                   [](WorldDragTest& t) {
-                     GameObject* parent = t.Body("parent", {3, 0, 0});
-                     GameObject* child = GameObject::Create("child", parent->transform());
-                     child->transform()->SetPosition(Vector3{0, 0, 0});
-                     WorldDragTest::Box(child, {1, 1});
-                   },
-                   "parent"},
-        TargetCase{"TheNearerToTheCameraWins",
-                   [](WorldDragTest& t) {
-                     WorldDragTest::Box(t.Body("near", {0, 0, -2}), {1, 1});
-                     WorldDragTest::Box(t.Body("far", {0, 0, 3}), {1, 1});
-                   },
-                   "near"},
-        TargetCase{"AtOneDepthTheLaterWins",
-                   [](WorldDragTest& t) {
-                     WorldDragTest::Box(t.Body("first", {0, 0, 0}), {1, 1});
-                     WorldDragTest::Box(t.Body("second", {0, 0, 0}), {1, 1});
-                   },
-                   "second"},
-        TargetCase{"AnObjectWithoutHandlerIsPassedOver",
-                   [](WorldDragTest& t) {
-                     WorldDragTest::Box(t.Body("listener", {0, 0, 5}), {1, 1});
-                     WorldDragTest::Box(t.Body("deaf", {0, 0, 0}, false), {1, 1});
-                   },
-                   "listener"},
-        TargetCase{"InactiveAndDestroyedArePassedOver",
-                   [](WorldDragTest& t) {
-                     WorldDragTest::Box(t.Body("hidden", {0, 0, 0}), {1, 1})->gameObject()->SetActive(false);
-                     Destroy(WorldDragTest::Box(t.Body("gone", {0, 0, 0}), {1, 1})->gameObject());
-                   },
-                   "none"},
-        TargetCase{"AUIElementAboveSwallowsIt",
-                   [](WorldDragTest& t) {
-                     WorldDragTest::Box(t.Body("box", {0, 0, 0}), {1, 1});
-                     t.AddImage("panel", {0, 0}, {300, 300});
-                   },
-                   "none"},
-        TargetCase{"KeptAcrossLoads",
-                   [](WorldDragTest& t) {
-                     GameObject* go = t.Body("kept", {0, 0, 0});
-                     WorldDragTest::Box(go, {1, 1});
-                     DontDestroyOnLoad(go);
-                   },
-                   "kept"},
-        TargetCase{"NoCameraNoTarget",
-                   [](WorldDragTest& t) {
-                     WorldDragTest::Box(t.Body("box", {0, 0, 0}), {1, 1});
-                     t.camera->SetEnabled(false);
-                   },
-                   "none"}),
+    testing::Values(TargetCase{"OnItsCollider",
+                               [](WorldDragTest& t) {
+                                 WorldDragTest::Box(t.Body("box", {0.4f, 0, 0}), {1, 1});
+                               },
+                               "box"},
+                    TargetCase{"BesideItsCollider",
+                               [](WorldDragTest& t) {
+                                 WorldDragTest::Box(t.Body("box", {0.6f, 0, 0}), {1, 1});
+                               },
+                               "none"},
+                    TargetCase{"OnAScaledAndTurnedCollider",
+                               [](WorldDragTest& t) {
+                                 // 0.2 x 1 lying across, stretched three times: it reaches the origin from x 1.4.
+                                 GameObject* go = t.Body("bar", {1.4f, 0, 0});
+                                 go->transform()->SetRotation(90);
+                                 go->transform()->SetLocalScale({1, 3, 1});
+                                 WorldDragTest::Box(go, {0.2f, 1});
+                               },
+                               "bar"},
+                    TargetCase{"OnItsSprite",
+                               [](WorldDragTest& t) {
+                                 WorldDragTest::Picture(t.Body("picture", {0.4f, 0, 0}), 100);
+                               },
+                               "picture"},
+                    TargetCase{"TheColliderRulesOverTheSprite",
+                               [](WorldDragTest& t) {
+                                 GameObject* go = t.Body("boxed", {0.4f, 0, 0});
+                                 WorldDragTest::Picture(go, 200);
+                                 WorldDragTest::Box(go, {0.2f, 0.2f});
+                               },
+                               "none"},
+                    TargetCase{"ADisabledColliderLeavesTheSprite",
+                               [](WorldDragTest& t) {
+                                 GameObject* go = t.Body("boxed", {0.4f, 0, 0});
+                                 WorldDragTest::Picture(go, 200);
+                                 WorldDragTest::Box(go, {0.2f, 0.2f})->SetEnabled(false);
+                               },
+                               "boxed"},
+                    TargetCase{"AChildHandsItToItsParent",
+                               [](WorldDragTest& t) {
+                                 GameObject* parent = t.Body("parent", {3, 0, 0});
+                                 GameObject* child = GameObject::Create("child", parent->transform());
+                                 child->transform()->SetPosition(Vector3{0, 0, 0});
+                                 WorldDragTest::Box(child, {1, 1});
+                               },
+                               "parent"},
+                    TargetCase{"TheNearerToTheCameraWins",
+                               [](WorldDragTest& t) {
+                                 WorldDragTest::Box(t.Body("near", {0, 0, -2}), {1, 1});
+                                 WorldDragTest::Box(t.Body("far", {0, 0, 3}), {1, 1});
+                               },
+                               "near"},
+                    TargetCase{"AtOneDepthTheLaterWins",
+                               [](WorldDragTest& t) {
+                                 WorldDragTest::Box(t.Body("first", {0, 0, 0}), {1, 1});
+                                 WorldDragTest::Box(t.Body("second", {0, 0, 0}), {1, 1});
+                               },
+                               "second"},
+                    TargetCase{"AnObjectWithoutHandlerIsPassedOver",
+                               [](WorldDragTest& t) {
+                                 WorldDragTest::Box(t.Body("listener", {0, 0, 5}), {1, 1});
+                                 WorldDragTest::Box(t.Body("deaf", {0, 0, 0}, false), {1, 1});
+                               },
+                               "listener"},
+                    TargetCase{
+                        "InactiveAndDestroyedArePassedOver",
+                        [](WorldDragTest& t) {
+                          WorldDragTest::Box(t.Body("hidden", {0, 0, 0}), {1, 1})->gameObject()->SetActive(false);
+                          Destroy(WorldDragTest::Box(t.Body("gone", {0, 0, 0}), {1, 1})->gameObject());
+                        },
+                        "none"},
+                    TargetCase{"AUIElementAboveSwallowsIt",
+                               [](WorldDragTest& t) {
+                                 WorldDragTest::Box(t.Body("box", {0, 0, 0}), {1, 1});
+                                 t.AddImage("panel", {0, 0}, {300, 300});
+                               },
+                               "none"},
+                    TargetCase{"KeptAcrossLoads",
+                               [](WorldDragTest& t) {
+                                 GameObject* go = t.Body("kept", {0, 0, 0});
+                                 WorldDragTest::Box(go, {1, 1});
+                                 DontDestroyOnLoad(go);
+                               },
+                               "kept"},
+                    TargetCase{"NoCameraNoTarget",
+                               [](WorldDragTest& t) {
+                                 WorldDragTest::Box(t.Body("box", {0, 0, 0}), {1, 1});
+                                 t.camera->SetEnabled(false);
+                               },
+                               "none"}),
     [](const testing::TestParamInfo<TargetCase>& info) { return std::string(info.param.name); });
 
 TEST_F(WorldDragTest, AWorldDragBeginsPastTheThresholdAlsoWhilePaused) {

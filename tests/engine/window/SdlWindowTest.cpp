@@ -27,7 +27,8 @@ std::vector<std::string> Describe(const std::vector<Touch>& touches) {
   std::vector<std::string> out;
   for (const Touch& t : touches)
     out.push_back(std::to_string(t.fingerId) + ":" + names[static_cast<int>(t.phase)] + "@" +
-                  std::to_string(static_cast<int>(t.position.x)) + "," + std::to_string(static_cast<int>(t.position.y)));
+                  std::to_string(static_cast<int>(t.position.x)) + "," +
+                  std::to_string(static_cast<int>(t.position.y)));
   return out;
 }
 using L = std::vector<std::string>;
@@ -288,13 +289,12 @@ TEST_P(FitPortraitTest, KeepsTheReferenceAspectInsideTheUsableArea) {
   EXPECT_LE(static_cast<float>(size.y), c.usable.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Desktops, FitPortraitTest,
-    testing::Values(FitCase{"FullHdBelowAPanel", {0, 27, 1920, 1053}, {533, 947}},
-                    FitCase{"PortraitMonitor", {0, 0, 1080, 1880}, {952, 1692}},
-                    // Narrower than 9:16 even with the frame: width decides.
-                    FitCase{"NarrowStrip", {0, 0, 300, 1000}, {270, 480}},
-                    FitCase{"HugeScreenStopsAtTheReference", {0, 0, 5120, 2800}, {1080, 1920}}),
-    [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Desktops, FitPortraitTest,
+                         testing::Values(FitCase{"FullHdBelowAPanel", {0, 27, 1920, 1053}, {533, 947}},
+                                         FitCase{"PortraitMonitor", {0, 0, 1080, 1880}, {952, 1692}},
+                                         // Narrower than 9:16 even with the frame: width decides.
+                                         FitCase{"NarrowStrip", {0, 0, 300, 1000}, {270, 480}},
+                                         FitCase{"HugeScreenStopsAtTheReference", {0, 0, 5120, 2800}, {1080, 1920}}),
+                         [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -60,10 +60,8 @@ void TutorialHand::SetShown(bool shown) {
   if (!view) return;
   // A sprite on the hand's own object is switched on its renderer: deactivating the hand would
   // end its routines.
-  if (view->gameObject() == gameObject())
-    view->SetEnabled(shown);
-  else
-    view->gameObject()->SetActive(shown);
+  if (view->gameObject() == gameObject()) view->SetEnabled(shown);
+  else view->gameObject()->SetActive(shown);
 }
 
 void TutorialHand::ApplyScale(float scale) {
@@ -153,10 +151,8 @@ engine::Routine TutorialHand::Move(engine::Vector3 target, float speed, Conditio
     if (remaining < kArrivedSquared) co_return;
     if (condition && !condition()) co_return;
     float step = speed * 10.0f * engine::Time::deltaTime();
-    if (remaining == 0.0f || (step >= 0.0f && remaining <= step * step))
-      hand->transform()->SetPosition(target);
-    else
-      hand->transform()->SetPosition(at + left / std::sqrt(remaining) * step);
+    if (remaining == 0.0f || (step >= 0.0f && remaining <= step * step)) hand->transform()->SetPosition(target);
+    else hand->transform()->SetPosition(at + left / std::sqrt(remaining) * step);
     co_yield nullptr;
   }
 }

@@ -33,8 +33,7 @@ void ValueIndicator::Set(const std::string& text, engine::Vector3 position, floa
     if (trigger.empty())
       engine::Log::Warning("ValueIndicator on " + gameObject()->name() + ": effect " +
                            std::to_string(static_cast<int>(effect)) + " is not one it knows");
-    else
-      animator->SetTrigger(trigger);
+    else animator->SetTrigger(trigger);
   }
   animator->SetSpeed(speed);
 }

@@ -24,8 +24,8 @@ class ValueIndicator : public QMObjectPooler::PoolingBehaviour<ValueIndicator> {
  public:
   enum class Effect : int { None = 0, MoveUpAndFadeOut = 1, ScaleUpAndFadeIn = 2 };
 
-  engine::Ref<engine::TextMesh> label;      // shows the value; set in the template
-  engine::Ref<engine::Animator> animator;   // its triggers are named after the effects
+  engine::Ref<engine::TextMesh> label;     // shows the value; set in the template
+  engine::Ref<engine::Animator> animator;  // its triggers are named after the effects
 
   // In order: world position, local scale (size on each axis), the label's text, its colour when
   // one is given, the effect's trigger unless None, and the animator's speed (always). Without a

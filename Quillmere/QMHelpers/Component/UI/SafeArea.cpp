@@ -78,7 +78,8 @@ void SafeArea::Awake() {
 void SafeArea::Update() {
   Shared& shared = State();
   if (shared.safeAreas.empty() || shared.safeAreas.front().Get() != this) return;
-  if (engine::Screen::isMobilePlatform() && engine::Screen::orientation() != shared.lastOrientation) OrientationChanged();
+  if (engine::Screen::isMobilePlatform() && engine::Screen::orientation() != shared.lastOrientation)
+    OrientationChanged();
   if (!SameRect(engine::Screen::safeArea(), shared.lastSafeArea)) SafeAreaChanged();
   if (ScreenSize() != shared.lastResolution) ResolutionChanged();
 }

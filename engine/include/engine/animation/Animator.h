@@ -117,14 +117,14 @@ class Animator final : public Behaviour {
   float _speed = 1.0f;
   AnimatorUpdateMode _updateMode = AnimatorUpdateMode::Normal;
   int _state = -1;
-  float _time = 0.0f;  // seconds in the current state, scaled by the speeds
+  float _time = 0.0f;   // seconds in the current state, scaled by the speeds
   bool _fresh = false;  // entered at time 0 and not stepped yet: an event at 0 is still due
   bool _keepStateOnDisable = false;
   std::uint64_t _generation = 0;  // bumped on every state change, controller change and disable
   std::vector<RestValue> _restPose;
   bool _restPoseCaptured = false;
   std::vector<std::string> _warnedEvents;  // event names that found no receiver
-  AnimationSystem* _system = nullptr;  // while enabled
+  AnimationSystem* _system = nullptr;      // while enabled
 };
 
 }  // namespace engine

@@ -7,8 +7,8 @@
 namespace engine {
 
 struct AudioClip {
-  std::string name;             // for logs and recorded requests
-  std::filesystem::path file;   // absolute, resolved against the asset root when loaded
+  std::string name;            // for logs and recorded requests
+  std::filesystem::path file;  // absolute, resolved against the asset root when loaded
 
   bool empty() const { return file.empty(); }
   bool operator==(const AudioClip&) const = default;

@@ -19,7 +19,7 @@ AssertHandler SetAssertHandler(AssertHandler handler);
 
 }  // namespace engine
 
-#define ENGINE_ASSERT(cond, msg)                                     \
-  do {                                                               \
+#define ENGINE_ASSERT(cond, msg)                                                    \
+  do {                                                                              \
     if (!(cond)) ::engine::AssertFailed(std::string("assertion failed: ") + (msg)); \
   } while (0)

@@ -54,7 +54,7 @@ class InputSystem final : public EngineSystem {
   struct Finger {
     Touch touch;
     Vector2 lastFramePosition;
-    bool endPending = false;     // lifted in the frame it began: ends in the next
+    bool endPending = false;  // lifted in the frame it began: ends in the next
     bool cancelPending = false;
   };
   Finger* FindFinger(int fingerId);

@@ -51,7 +51,9 @@ class DateTime {
   // Rounded to the nearest tick.
   DateTime AddSeconds(double seconds) const;
 
-  // Whole units of std::chrono (days, hours, minutes, seconds, milliseconds, ticks).
+  // Whole units of std::chrono (days, hours, minutes, seconds, milliseconds, ticks). This
+  // clang-format does not lay out requires-clauses.
+  // clang-format off
   template <typename Rep, typename Period>
     requires std::is_integral_v<Rep>
   DateTime operator+(std::chrono::duration<Rep, Period> d) const {
@@ -62,6 +64,7 @@ class DateTime {
   DateTime operator-(std::chrono::duration<Rep, Period> d) const {
     return AddTicks(-TicksOf(d));
   }
+  // clang-format on
   Ticks operator-(const DateTime& other) const { return _ticks - other._ticks; }
 
   // The instant only: a UTC and a local value of the same instant are equal, the kind is not compared.

@@ -8,9 +8,9 @@
 namespace engine {
 
 enum class SocketErrorCode {
-  TimedOut,                   // the operation's deadline passed
-  ConnectionRefused,          // the peer's port is closed (a UDP receive hears it from ICMP)
-  HostNotFound,               // the name does not resolve
+  TimedOut,           // the operation's deadline passed
+  ConnectionRefused,  // the peer's port is closed (a UDP receive hears it from ICMP)
+  HostNotFound,       // the name does not resolve
   HostUnreachable,
   NetworkUnreachable,
   AddressFamilyNotSupported,  // e.g. an IPv6 peer for an IPv4 socket

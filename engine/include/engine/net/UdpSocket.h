@@ -37,7 +37,8 @@ class UdpSocket {
   // the other address family fails with AddressFamilyNotSupported.
   virtual Task<> ConnectAsync(IpEndPoint peer, Deadline deadline, CancellationToken token) = 0;
   // One datagram to the connected peer (copied at the call); the result is the bytes sent.
-  virtual Task<std::size_t> SendAsync(std::span<const std::byte> datagram, Deadline deadline, CancellationToken token) = 0;
+  virtual Task<std::size_t> SendAsync(std::span<const std::byte> datagram, Deadline deadline,
+                                      CancellationToken token) = 0;
   // One datagram from the connected peer into `buffer`, which must stay valid until the task
   // completes; the result is the bytes written. A longer datagram is cut to the buffer's size,
   // and a shorter one leaves the rest of the buffer as it was.

@@ -1,9 +1,9 @@
 #pragma once
 // Base of the 2D colliders: the shape's data, and calls into the engine's PhysicsWorld2D. A
 // collider takes part in the physics system while it is enabled on an active object: its shape
-// follows its transform (position, z rotation, lossy scale) and the system reports trigger contacts with OnTriggerEnter2D on both objects of a new overlapping
-// pair in which at least one collider is a trigger. Pairs of two solid colliders are not
-// reported: bodies are moved by position and nothing resolves collisions.
+// follows its transform (position, z rotation, lossy scale) and the system reports trigger contacts with
+// OnTriggerEnter2D on both objects of a new overlapping pair in which at least one collider is a trigger. Pairs of two
+// solid colliders are not reported: bodies are moved by position and nothing resolves collisions.
 #include <cstdint>
 
 #include "engine/core/Vector2.h"

@@ -23,7 +23,7 @@ class Physics2D {
   // "Default" (0), "TransparentFX" (1), "Ignore Raycast" (2), "Water" (4), "UI" (5); others
   // are unnamed until named.
   static void SetLayerName(int layer, std::string name);
-  static std::string LayerToName(int layer);  // "" for an unnamed or invalid layer
+  static std::string LayerToName(int layer);      // "" for an unnamed or invalid layer
   static int NameToLayer(std::string_view name);  // -1 when no layer has the name
   // Bit mask of the named layers; unknown names add nothing.
   static std::uint32_t GetMask(std::initializer_list<std::string_view> names);

@@ -19,9 +19,9 @@ namespace engine {
 struct SpriteDraw {
   // Valid for the call only. nullptr: a plain rectangle in `color` (a particle without a sprite).
   const Sprite* sprite = nullptr;
-  Vector2 center;                  // pixels: where the sprite's rectangle centre lands
-  Vector2 size;                    // pixels, before rotation
-  float rotation = 0.0f;           // degrees, counter-clockwise
+  Vector2 center;         // pixels: where the sprite's rectangle centre lands
+  Vector2 size;           // pixels, before rotation
+  float rotation = 0.0f;  // degrees, counter-clockwise
   bool flipX = false, flipY = false;
   Color color = Color::white();
 };

@@ -13,9 +13,9 @@
 // camera's background colour) and EndFrame. Without a main camera the frame is cleared to black
 // and nothing is drawn.
 //
-// The UI draws after (above) the world, except for the sorting layers set to draw above it: the enabled root canvases (ui/Canvas.h) by their sorting
-// order, each laid out first, then walked in hierarchy order, parents before children and a later
-// sibling above an earlier one. What lies on a canvas's active objects is drawn there, in that order and
+// The UI draws after (above) the world, except for the sorting layers set to draw above it: the enabled root canvases
+// (ui/Canvas.h) by their sorting order, each laid out first, then walked in hierarchy order, parents before children
+// and a later sibling above an earlier one. What lies on a canvas's active objects is drawn there, in that order and
 // with the same culling: its graphics (Image, Text) and its renderer components, which then keep
 // out of the world's sort. A particle system on a canvas counts its speed and size in the canvas's
 // units (reference pixels): its object's scale applies to them.
@@ -118,9 +118,9 @@ class Renderer final : public EngineSystem {
 
   std::unique_ptr<RenderDevice> _device;
   std::vector<std::string> _layers{"Default"};
-  int _firstAboveUI = 1;  // index in _layers of the first layer drawn over the canvases
-  std::vector<Entry> _entries;  // unordered: removal swaps the last entry in
-  std::vector<Item> _items;     // this frame's visible renderers; kept to reuse its memory
+  int _firstAboveUI = 1;                             // index in _layers of the first layer drawn over the canvases
+  std::vector<Entry> _entries;                       // unordered: removal swaps the last entry in
+  std::vector<Item> _items;                          // this frame's visible renderers; kept to reuse its memory
   std::vector<ParticleSystem::Particle> _particles;  // likewise
   std::vector<CanvasItem> _canvasItems;              // likewise, in drawing order
   std::uint64_t _nextSerial = 1;

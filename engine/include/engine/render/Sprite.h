@@ -11,8 +11,8 @@ namespace engine {
 
 struct Sprite {
   std::string name;
-  std::string texture;  // asset path of the texture
-  Rect rect;            // pixels within the texture
+  std::string texture;        // asset path of the texture
+  Rect rect;                  // pixels within the texture
   Vector2 pivot{0.5f, 0.5f};  // share of the rectangle, from its lower-left corner
   float pixelsPerUnit = 100.0f;
   // Texture pixels at each edge of the rectangle that a sliced image does not stretch.

@@ -99,7 +99,7 @@ class GameObject final : public Object {
   Engine* _engine = nullptr;
   bool _activeSelf = true;
   bool _activeInHierarchy = true;
-  bool _freeing = false;       // in the destroy sweep pass that frees it
+  bool _freeing = false;        // in the destroy sweep pass that frees it
   bool _awakeDeferred = false;  // built inside a scene or prefab build; wakes when it ends
   int _layer = 0;
 };

@@ -7,8 +7,8 @@
 // increment, not an atomic operation.
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <type_traits>
+#include <utility>
 
 #include "engine/core/Assert.h"
 
@@ -19,7 +19,7 @@ class Object;
 namespace detail {
 class ObjectRegistry;
 struct LifeBlock {
-  Object* object = nullptr;  // cleared when the object is freed
+  Object* object = nullptr;   // cleared when the object is freed
   std::uint32_t holders = 1;  // the object itself and every Ref to it
   void Hold() { ++holders; }
   void Release() {

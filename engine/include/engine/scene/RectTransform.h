@@ -20,19 +20,29 @@ namespace engine {
 class RectTransform : public Transform {
  public:
   Vector2 anchorMin() const { return _anchorMin; }
-  void SetAnchorMin(Vector2 v) { Change([&] { _anchorMin = v; }); }
+  void SetAnchorMin(Vector2 v) {
+    Change([&] { _anchorMin = v; });
+  }
   Vector2 anchorMax() const { return _anchorMax; }
-  void SetAnchorMax(Vector2 v) { Change([&] { _anchorMax = v; }); }
+  void SetAnchorMax(Vector2 v) {
+    Change([&] { _anchorMax = v; });
+  }
   // Moving the pivot keeps the anchored position: the rectangle moves around the pivot's place.
   Vector2 pivot() const { return _pivot; }
-  void SetPivot(Vector2 v) { Change([&] { _pivot = v; }); }
+  void SetPivot(Vector2 v) {
+    Change([&] { _pivot = v; });
+  }
   Vector2 anchoredPosition() const {
     Vector2 reference;
     return CurrentAnchoredPosition(reference);
   }
-  void SetAnchoredPosition(Vector2 v) { Change([&] { _anchoredPosition = v; }); }
+  void SetAnchoredPosition(Vector2 v) {
+    Change([&] { _anchoredPosition = v; });
+  }
   Vector2 sizeDelta() const { return _sizeDelta; }
-  void SetSizeDelta(Vector2 v) { Change([&] { _sizeDelta = v; }); }
+  void SetSizeDelta(Vector2 v) {
+    Change([&] { _sizeDelta = v; });
+  }
 
   Vector2 offsetMin() const {
     Vector2 p = anchoredPosition();
@@ -91,7 +101,9 @@ class RectTransform : public Transform {
   }
 
   // Places this element in its parent's rectangle now; the layout step does it for all.
-  void ForceUpdateRectTransforms() { Change([] {}); }
+  void ForceUpdateRectTransforms() {
+    Change([] {});
+  }
 
  private:
   const RectTransform* rectParent() const { return dynamic_cast<const RectTransform*>(parent()); }
@@ -116,7 +128,8 @@ class RectTransform : public Transform {
   // `reference` gets the anchor reference that goes with it.
   Vector2 CurrentAnchoredPosition(Vector2& reference) const {
     Vector3 local = localPosition();
-    bool moved = local.x != _anchorReference.x + _anchoredPosition.x || local.y != _anchorReference.y + _anchoredPosition.y;
+    bool moved =
+        local.x != _anchorReference.x + _anchoredPosition.x || local.y != _anchorReference.y + _anchoredPosition.y;
     reference = ParentChanged() ? AnchorReference() : _anchorReference;
     if (!moved) return _anchoredPosition;
     return {local.x - reference.x, local.y - reference.y};

@@ -29,8 +29,8 @@ class Transform : public Component {
 
   Vector3 TransformPoint(Vector3 local) const;
   Vector3 InverseTransformPoint(Vector3 world) const;
-  Vector2 up() const;     // world direction of local +y
-  Vector2 right() const;  // world direction of local +x
+  Vector2 up() const;                                                 // world direction of local +y
+  Vector2 right() const;                                              // world direction of local +x
   void Translate(Vector3 delta) { SetPosition(position() + delta); }  // in world space
 
   Transform* parent() const;

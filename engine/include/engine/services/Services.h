@@ -8,9 +8,9 @@
 // loads. Main thread only.
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
-#include <type_traits>
 #include <utility>
 
 #include "engine/core/Assert.h"
@@ -26,8 +26,7 @@ class Services {
   template <typename T>
   static T& Install(std::type_identity_t<std::unique_ptr<T>> service) {
     ENGINE_ASSERT(service != nullptr, std::string("installed a null ") + typeid(T).name());
-    ENGINE_ASSERT(Lookup(typeid(T)) == nullptr,
-                  std::string("a service is already installed for ") + typeid(T).name());
+    ENGINE_ASSERT(Lookup(typeid(T)) == nullptr, std::string("a service is already installed for ") + typeid(T).name());
     T& ref = *service;
     std::shared_ptr<void> holder(std::move(service));
     Put(typeid(T), std::move(holder));

@@ -120,10 +120,8 @@ class Routine {
 
 inline std::suspend_always Routine::promise_type::yield_value(Routine&& routine) {
   // An empty routine stands for "no routine": it costs one frame.
-  if (routine)
-    nested = std::make_unique<Routine>(std::move(routine));
-  else
-    wait = detail::NextFrameWait{};
+  if (routine) nested = std::make_unique<Routine>(std::move(routine));
+  else wait = detail::NextFrameWait{};
   return {};
 }
 

@@ -12,8 +12,8 @@ class Time {
   static float timeScale();
   // A negative scale counts as 0; a non-finite one is refused with an error, keeping the old.
   static void SetTimeScale(float scale);
-  static float time();          // sum of deltaTime
-  static float unscaledTime();  // sum of unscaledDeltaTime
+  static float time();                     // sum of deltaTime
+  static float unscaledTime();             // sum of unscaledDeltaTime
   static unsigned long long frameCount();  // 1 in the first frame
   static double realtimeSinceStartup();    // the engine's clock, seconds
   // Longest frame that game time accepts; longer frames (a stall) count as this long.

@@ -16,11 +16,11 @@
 namespace engine {
 
 struct PointerEventData {
-  int pointerId = 0;        // the finger id (the mouse is finger 0)
-  Vector2 position;         // screen pixels, y up
-  Vector2 delta;            // pixels moved since the last frame
-  Vector2 pressPosition;    // where the finger went down
-  Vector3 worldPosition;    // `position` in the world, through the main camera
+  int pointerId = 0;             // the finger id (the mouse is finger 0)
+  Vector2 position;              // screen pixels, y up
+  Vector2 delta;                 // pixels moved since the last frame
+  Vector2 pressPosition;         // where the finger went down
+  Vector3 worldPosition;         // `position` in the world, through the main camera
   Ref<GameObject> pointerEnter;  // the topmost raycast target under the finger now
   Ref<GameObject> pointerPress;  // what took the press; none once a drag elsewhere cancelled it
   Ref<GameObject> pointerDrag;   // what takes the drag

@@ -2,8 +2,8 @@
 // A scroll view: a drag that the event system delivers to it moves its content (a RectTransform,
 // usually its child) with the finger from where it went down, across and/or up and down, kept so
 // that the content covers the viewport along an axis where it is larger than the viewport and
-// stays inside it where it is smaller. The viewport is the scroll view's own rectangle unless set. No inertia, no elastic
-// edges, no clipping of what lies outside the viewport.
+// stays inside it where it is smaller. The viewport is the scroll view's own rectangle unless set. No inertia, no
+// elastic edges, no clipping of what lies outside the viewport.
 //
 // A subclass hears the drags by overriding the three handlers and calling the base's.
 #include "engine/core/Vector2.h"

@@ -47,7 +47,8 @@ void QMButton::Start() {
 
 void QMButton::OnDestroy() {
   std::vector<engine::Ref<QMButton>>& buttons = State().buttons;
-  auto last = std::find_if(buttons.rbegin(), buttons.rend(), [this](const engine::Ref<QMButton>& e) { return e.Get() == this; });
+  auto last = std::find_if(buttons.rbegin(), buttons.rend(),
+                           [this](const engine::Ref<QMButton>& e) { return e.Get() == this; });
   if (last != buttons.rend()) buttons.erase(std::next(last).base());
   engine::Button::OnDestroy();
 }
