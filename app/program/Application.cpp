@@ -26,6 +26,7 @@
 #include "engine/backends/sdl/SdlUrlOpener.h"
 #include "engine/backends/sdl/SdlWindow.h"
 #include "engine/backends/sqlite/SqliteKeyValueStore.h"
+#include "engine/core/Random.h"
 #include "engine/debug/DebugConsole.h"
 #include "engine/display/Display.h"
 #include "engine/display/DisplaySettings.h"
@@ -132,6 +133,8 @@ int Application::Start() {
   else Services::Install<UrlOpener>(std::make_unique<SdlUrlOpener>());
 
   _engine = std::make_unique<Engine>(EngineConfig{.manualClock = _options.headless});
+  // A window run deals differently each time; a headless one replays.
+  if (_options.headless) engine::Random::InitState(kHeadlessSeed);
   // The window goes first: its input step feeds the InputSystem's.
   if (window) _window = &_engine->Install(std::move(window));
   InstallGameSystems(*_engine, _window ? _window->drawableSize() : _options.size.value_or(SdlWindow::kReferenceSize),

@@ -4,8 +4,9 @@
 // window closes or a stop signal comes; then it shuts down so that the saves are written.
 //
 // A window run takes time from the steady clock and paces itself to the display settings' target
-// frame rate. A headless run steps a fixed 1/60 s per frame as fast as it can, so that its frames
-// (and screenshots) are the same on every machine.
+// frame rate. A headless run steps a fixed 1/60 s per frame as fast as it can, from a fixed random
+// seed, so that its frames (and screenshots) are the same on every run and every machine.
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -24,6 +25,7 @@ class DeveloperOverlay;
 class Application {
  public:
   static constexpr float kHeadlessFrame = 1.0f / 60.0f;
+  static constexpr std::uint32_t kHeadlessSeed = 1;
 
   explicit Application(AppOptions options);
   ~Application();

@@ -82,6 +82,26 @@ TEST_F(AppEndToEndTest, AHeadlessScreenshotShowsTheSoilBackground) {
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(shown[i], expected[i], 0.05) << "channel " << i;
 }
 
+TEST_F(AppEndToEndTest, TwoHeadlessRunsOfOneTouchScriptDrawTheSameFrame) {
+  // A run deals its ants at random places: a headless run must draw the same frame each time, or
+  // a screenshot or a replayed bug report shows something else.
+  fs::path touches = Tunnelwick::Data::GamePaths::AssetRoot().parent_path() / "docs/screenshots/run.touches";
+  ASSERT_TRUE(fs::exists(touches)) << touches;
+  std::string shots[2];
+  for (int i = 0; i < 2; ++i) {
+    fs::path shot = dir.path() / ("run" + std::to_string(i) + ".png");
+    fs::path data = dir.path() / ("data" + std::to_string(i));
+    auto r = Run({"--headless", "--frames", "240", "--touches", touches.string(), "--data-dir", data.string(),
+                  "--screenshot", shot.string()});
+    ASSERT_FALSE(r.timedOut);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::ifstream in(shot, std::ios::binary);
+    shots[i].assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_FALSE(shots[0].empty());
+  EXPECT_TRUE(shots[0] == shots[1]) << "two runs of the same script drew different frames";
+}
+
 TEST_F(AppEndToEndTest, AScreenshotThatCannotBeWrittenIsAnErrorAndExitStatus1) {
   auto r = Run({"--headless", "--frames", "2", "--screenshot", "/dev/full"});
   ASSERT_FALSE(r.timedOut);
