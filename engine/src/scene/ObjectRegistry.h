@@ -61,7 +61,6 @@ class ObjectRegistry {
   void MoveRootToScene(GameObject* go, Scene* scene);
 
   Component* FindObjectOfType(bool (*matches)(Component*), const std::type_info& type, bool includeInactive);
-  std::size_t liveBehaviourCount() const { return _behaviours.size() - _nullBehaviours; }
 
  private:
   struct TypeBucket {
