@@ -1,6 +1,6 @@
 // The world reads at a phone's size: the player's ants are drawn large, the colonies' count
 // labels are tall, white with a dark edge that holds against the enemies' red, drawn over the ants
-// at the crowd's centre, and an obstacle too cheap for a label carries its cost in its art.
+// at the crowd's centre, and every obstacle shows its cost.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL_image.h>
@@ -14,6 +14,7 @@
 #include "GameSceneFixture.h"
 #include "Tunnelwick/Scripts/ColonySystem/ColonyPowerIndicator.h"
 #include "Tunnelwick/Scripts/ColonySystem/PlayerColony.h"
+#include "Tunnelwick/Scripts/Elements/Rock.h"
 #include "Tunnelwick/Scripts/Level/Stage.h"
 #include "Tunnelwick/Scripts/Managers/GameManager.h"
 #include "Tunnelwick/Scripts/Managers/UIManager.h"
@@ -123,6 +124,92 @@ TEST_F(ColonyLabelsTest, AnEnemysAndTheBosssCountIsTallWhiteAndEdgedDarkEnoughTo
     Frame();
   }
   EXPECT_GT(labels, 1) << "no enemy colony and boss in the stage";
+}
+
+// RGBA pixels of a texture, top row first.
+struct Pixels {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+  const std::uint8_t* At(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
+};
+
+Pixels Load(const engine::Sprite& sprite) {
+  Pixels p;
+  std::string file = (Tunnelwick::Data::GamePaths::AssetRoot() / sprite.texture).string();
+  SDL_Surface* loaded = IMG_Load(file.c_str());
+  if (!loaded) return p;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  p.width = rgba->w;
+  p.height = rgba->h;
+  for (int y = 0; y < rgba->h; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+    p.rgba.insert(p.rgba.end(), row, row + rgba->w * 4);
+  }
+  SDL_FreeSurface(rgba);
+  return p;
+}
+
+class ObstacleCostTest : public testing_support::GameSceneFixture {};
+
+// A label shows an obstacle's cost only above 1, so the art marks a cost of 1 where the label's
+// frame sits; the frame, opaque there, hides the mark while a dearer obstacle shows its label.
+TEST_F(ObstacleCostTest, EveryShippedObstacleShowsItsCostByItsLabelOrByTheMarkItsFrameCovers) {
+  LoadGame();
+  auto data = SceneData::Load(Tunnelwick::Data::GamePaths::AssetRoot());
+  Tunnelwick::App::GamePrefabs prefabs(data);
+  int labelled = 0, marked = 0;
+  bool artChecked = false;
+  for (const auto& def : data->stages) {
+    for (const engine::Prefab& wave : prefabs.MakeStage(def).Waves) {
+      engine::GameObject* go = engine::Instantiate(wave, {40.0f, 40.0f, 0.0f});
+      Frame();
+      for (auto* rock : go->GetComponentsInChildren<Tunnelwick::Elements::Rock>(true)) {
+        if (!rock->isObstacle) continue;
+        engine::GameObject* frame = rock->powerText->transform()->parent()->gameObject();
+        SCOPED_TRACE(go->name() + " power " + std::to_string(rock->power));
+        ASSERT_GE(rock->power, 1);
+        if (rock->power > 1) {
+          EXPECT_TRUE(frame->activeInHierarchy());
+          ++labelled;
+          continue;
+        }
+        EXPECT_FALSE(frame->activeInHierarchy());
+        ++marked;
+        if (artChecked) continue;
+        artChecked = true;
+        const auto& art = *rock->gameObject()->GetComponent<engine::SpriteRenderer>()->sprite();
+        const auto& cover = *frame->GetComponent<engine::SpriteRenderer>()->sprite();
+        ASSERT_EQ(art.pixelsPerUnit, cover.pixelsPerUnit);
+        Pixels rockPixels = Load(art), framePixels = Load(cover);
+        ASSERT_EQ(rockPixels.width, static_cast<int>(art.rect.width));
+        ASSERT_EQ(framePixels.width, static_cast<int>(cover.rect.width));
+        engine::Vector3 at = frame->transform()->localPosition();
+        // The frame's rectangle in the art's pixels, rows from the top, less its rounded edge.
+        const int inset = 8;
+        int left = static_cast<int>(art.pivot.x * art.rect.width + at.x * art.pixelsPerUnit - cover.rect.width / 2);
+        int top =
+            static_cast<int>((1.0f - art.pivot.y) * art.rect.height - at.y * art.pixelsPerUnit - cover.rect.height / 2);
+        ASSERT_GE(left, 0);
+        ASSERT_LE(top + static_cast<int>(cover.rect.height), rockPixels.height);
+        int red = 0, seeThrough = 0, frameSeeThrough = 0;
+        for (int y = inset; y < static_cast<int>(cover.rect.height) - inset; ++y)
+          for (int x = inset; x < static_cast<int>(cover.rect.width) - inset; ++x) {
+            const std::uint8_t* p = rockPixels.At(left + x, top + y);
+            seeThrough += p[3] < 255 ? 1 : 0;
+            red += p[0] > 240 && p[1] < 16 && p[2] < 16 ? 1 : 0;
+            frameSeeThrough += framePixels.At(x, y)[3] < 255 ? 1 : 0;
+          }
+        EXPECT_EQ(seeThrough, 0) << "the mark does not fill the frame's place";
+        EXPECT_GT(red, 200) << "the mark has no cost in the label's red";
+        EXPECT_EQ(frameSeeThrough, 0) << "the frame lets the mark show through";
+      }
+      engine::Destroy(go);
+      Frame();
+    }
+  }
+  EXPECT_GT(marked, 0);
+  EXPECT_GT(labelled, 0);
 }
 
 }  // namespace
