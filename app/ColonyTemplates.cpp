@@ -78,6 +78,8 @@ void SetUpColony(ColonySystem::Colony* colony, const ColonyParts& p, engine::Pre
   engine::GameObject* label = engine::GameObject::Create("Power", colony->transform());
   auto* indicator = label->AddComponent<ColonySystem::ColonyPowerIndicator>();
   indicator->power = AddLabel(label, p.labelSize, p.labelColor, kLabelOrder);
+  indicator->power->SetOutlineWidth(p.labelOutlineWidth);
+  indicator->power->SetOutlineColor(p.labelOutlineColor);
   colony->SetPowerIndicator(indicator);
 }
 

@@ -51,6 +51,8 @@ struct ColonyParts {
   float speed = 1.0f, attackRadius = 1.0f;
   float labelSize = 0.5f;  // world units of a line
   engine::Color labelColor = engine::Color::white();
+  float labelOutlineWidth = 0.0f;  // world units; none by default
+  engine::Color labelOutlineColor = engine::Color::black();
 };
 
 // Gives `colony` its numbers, the ant it spawns and its power label, on a child.

@@ -36,7 +36,9 @@ ColonyParts ColonyOf(const ColonyValues& v, int ants) {
           .speed = v.speed,
           .attackRadius = v.attackRadius,
           .labelSize = v.labelSize,
-          .labelColor = v.labelColor};
+          .labelColor = v.labelColor,
+          .labelOutlineWidth = v.labelOutlineWidth,
+          .labelOutlineColor = v.labelOutlineColor};
 }
 
 GameObject* BuildEnemy(const EnemyValues& v, int ants, const Prefab& ant, const std::string& label) {

@@ -86,6 +86,8 @@ ColonyValues ReadColony(const JsonReader& node, const Sprites& sprites, bool has
   c.ant = ReadAnt(node["ant"], sprites);
   c.labelSize = Length(node["labelSize"]);
   c.labelColor = ReadColor(node["labelColor"]);
+  c.labelOutlineWidth = Length(node["labelOutlineWidth"]);
+  c.labelOutlineColor = ReadColor(node["labelOutlineColor"]);
   return c;
 }
 

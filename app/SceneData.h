@@ -41,6 +41,8 @@ struct ColonyValues {
   AntValues ant;
   float labelSize;  // world units of a line
   engine::Color labelColor;
+  float labelOutlineWidth;  // world units; the edge round the label's glyphs
+  engine::Color labelOutlineColor;
 };
 
 struct EnemyValues {

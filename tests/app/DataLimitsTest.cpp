@@ -230,6 +230,7 @@ std::vector<Limit> Limits() {
     add("speed", kSpeed, kSpeed + 1);
     add("attackRadius", kSize, kSize + 1);
     add("labelSize", kSize, kSize + 1);
+    add("labelOutlineWidth", kSize, kSize + 1);
     add("ant/maxSpeed", kSpeed, kSpeed + 1);
     add("ant/seekForce", kForce, kForce + 1);
     add("ant/seekRadius", kSize, kSize + 1);
