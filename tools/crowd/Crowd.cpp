@@ -114,8 +114,10 @@ struct Figures {
 };
 
 Figures Measure(int ants, Vector2 push, std::uint32_t seed) {
-  Tunnelwick::App::HeadlessGame game(nullptr,
-                                     [] { Tunnelwick::Data::PlayerDataHandler::SetIsFirstPlayTutorialDone(true); });
+  Tunnelwick::App::HeadlessGame game(nullptr, [] {
+    Tunnelwick::Data::PlayerDataHandler::SetIsFirstPlayTutorialDone(true);
+    Tunnelwick::Data::PlayerDataHandler::SetIsFirstUpgradeTutorialDone(true);
+  });
   Random::InitState(seed);
   Engine& e = game.engine();
   InputSystem& input = game.input();
