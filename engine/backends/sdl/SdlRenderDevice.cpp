@@ -319,6 +319,7 @@ struct SdlRenderDevice::Impl {
   std::vector<Span> spans, byRow;
   std::vector<int> rowStart;
   std::vector<SDL_Rect> rects;
+  std::vector<Uint32> rowPixels;
 
   // From the renderer's pixels (y up) to the drawable's (y down).
   Point ToSdl(Vector2 p) const { return {p.x * sx, (static_cast<float>(pixelSize.y) - p.y) * sy}; }
@@ -466,31 +467,61 @@ struct SdlRenderDevice::Impl {
     return &faded.emplace(key, std::move(made)).first->second;
   }
 
-  // Blends a faded picture at `to` into the window's surface as SDL's copy would (every pixel of
-  // the clipped rectangle written, its unused byte zero); false, drawing nothing, where SDL's
-  // drawing is not a plain copy to that surface (a target texture, a clip, a viewport, a scale).
-  bool BlendFaded(const Faded& f, int width, const SDL_Rect& to) {
-    if (SDL_GetRenderTarget(renderer) || SDL_RenderIsClipEnabled(renderer)) return false;
-    if (SDL_RenderFlush(renderer) != 0) return false;  // what was asked before lies below
+  // The window's surface with everything asked so far drawn into it, where SDL draws straight
+  // into it (no target texture, clip, viewport or scale) in XRGB; null otherwise.
+  SDL_Surface* PlainTarget() {
+    if (SDL_GetRenderTarget(renderer) || SDL_RenderIsClipEnabled(renderer)) return nullptr;
+    if (SDL_RenderFlush(renderer) != 0) return nullptr;  // what was asked before lies below
     SDL_Surface* target = SDL_GetWindowSurface(window);
-    if (!target || target->format->format != SDL_PIXELFORMAT_RGB888) return false;
+    if (!target || target->format->format != SDL_PIXELFORMAT_RGB888 || target->w != outW || target->h != outH)
+      return nullptr;
     SDL_Rect view;
     float scaleX = 0, scaleY = 0;
     SDL_RenderGetViewport(renderer, &view);
     SDL_RenderGetScale(renderer, &scaleX, &scaleY);
     if (view.x != 0 || view.y != 0 || view.w != target->w || view.h != target->h || scaleX != 1.0f || scaleY != 1.0f)
-      return false;
+      return nullptr;
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return nullptr;
+    return target;
+  }
+  static void Release(SDL_Surface* target) {
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  }
+
+  // Blends a faded picture at `to` into the window's surface as SDL's copy would (every pixel of
+  // the clipped rectangle written, its unused byte zero); false, drawing nothing, where SDL's
+  // drawing does not go plainly to that surface.
+  bool BlendFaded(const Faded& f, int width, const SDL_Rect& to) {
+    SDL_Surface* target = PlainTarget();
+    if (!target) return false;
     const SDL_Rect bounds{0, 0, target->w, target->h};
     SDL_Rect box;
-    if (!SDL_IntersectRect(&to, &bounds, &box)) return true;
-    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
-    for (int y = 0; y < box.h; ++y) {
-      const Uint32* s = f.pixels.data() + static_cast<std::size_t>(box.y - to.y + y) * static_cast<std::size_t>(width) +
-                        static_cast<std::size_t>(box.x - to.x);
-      auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + (box.y + y) * target->pitch) + box.x;
-      BlendFadedRow(s, d, box.w);
+    if (SDL_IntersectRect(&to, &bounds, &box))
+      for (int y = 0; y < box.h; ++y) {
+        const Uint32* s = f.pixels.data() +
+                          static_cast<std::size_t>(box.y - to.y + y) * static_cast<std::size_t>(width) +
+                          static_cast<std::size_t>(box.x - to.x);
+        auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + (box.y + y) * target->pitch) + box.x;
+        BlendFadedRow(s, d, box.w);
+      }
+    Release(target);
+    return true;
+  }
+
+  // Blends `rects` (one row each, inside the target) in a translucent colour as SDL's fill would;
+  // false, drawing nothing, where SDL's drawing does not go plainly to the window's surface.
+  bool BlendRows(Color c) {
+    SDL_Surface* target = PlainTarget();
+    if (!target) return false;
+    const Uint32 a = Channel(c.a);
+    // SDL's translucent fill is the faded blend of a pixel of that colour premultiplied.
+    const Uint32 pixel = a << 24 | Channel(c.r) * a / 255 << 16 | Channel(c.g) * a / 255 << 8 | Channel(c.b) * a / 255;
+    rowPixels.assign(static_cast<std::size_t>(target->w), pixel);
+    for (const SDL_Rect& r : rects) {
+      auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + r.y * target->pitch) + r.x;
+      BlendFadedRow(rowPixels.data(), d, r.w);
     }
-    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    Release(target);
     return true;
   }
 
@@ -930,6 +961,7 @@ void SdlRenderDevice::DrawPolyline(const PolylineDraw& draw) {
     m.rects.push_back({run.x0, run.row, run.x1 - run.x0, 1});
     begin = end;
   }
+  if (m.savings && Channel(draw.color.a) < 255 && m.BlendRows(draw.color)) return;
   m.SetDrawColor(draw.color);
   // The spans are in the drawable's pixels already.
   SDL_RenderFillRects(m.renderer, m.rects.data(), static_cast<int>(m.rects.size()));
