@@ -19,6 +19,10 @@
 #include <unordered_map>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 
@@ -158,6 +162,38 @@ void AddDisc(Point c, float radius, int rows, int cols, std::vector<Span>& out) 
   }
 }
 
+// SDL's blend of a copy faded below full alpha into an XRGB target, from a picture already faded
+// and premultiplied (FadedFor): each colour c becomes src + (255 - srcAlpha) * c / 255, the division
+// exact for products up to 255 * 255, and the unused byte is left zero as SDL leaves it.
+void BlendFadedRow(const std::uint32_t* s, std::uint32_t* d, int n) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
+  const __m128i colours = _mm_set1_epi32(0x00FFFFFF);
+  auto half = [&](__m128i src, __m128i dst) {
+    __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xFF), 0xFF);
+    __m128i v = _mm_mullo_epi16(_mm_sub_epi16(full, alpha), dst);
+    v = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+    return _mm_add_epi16(src, v);
+  };
+  for (; x + 4 <= n; x += 4) {
+    __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+    __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+    __m128i lo = half(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
+    __m128i hi = half(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_and_si128(_mm_packus_epi16(lo, hi), colours));
+  }
+#endif
+  for (; x < n; ++x) {
+    const std::uint32_t p = s[x], q = d[x], keep = 255 - (p >> 24);
+    auto channel = [&](int shift) {
+      std::uint32_t v = keep * ((q >> shift) & 255);
+      return (((p >> shift) & 255) + ((v + 1 + (v >> 8)) >> 8)) << shift;
+    };
+    d[x] = channel(16) | channel(8) | channel(0);
+  }
+}
+
 }  // namespace
 
 struct SdlRenderDevice::Impl {
@@ -213,6 +249,25 @@ struct SdlRenderDevice::Impl {
     SDL_Rect from, to;
     Color color;
   };
+  // A translucent rectangle at a drawn size under an alpha below full, with SDL's blend worked out
+  // ahead: each pixel's alpha times the fade, and its colours times that alpha.
+  struct FadedKey {
+    const SDL_Texture* texture;
+    int x, y, w, h, width, height, alpha;
+    bool operator==(const FadedKey&) const = default;
+  };
+  struct FadedKeyHash {
+    std::size_t operator()(const FadedKey& k) const noexcept {
+      std::size_t h = std::hash<const void*>()(k.texture);
+      for (int v : {k.x, k.y, k.w, k.h, k.width, k.height, k.alpha})
+        h = h * 0x100000001B3ull ^ static_cast<std::size_t>(v);
+      return h;
+    }
+  };
+  struct Faded {
+    std::vector<Uint32> pixels;  // ARGB, width x height
+    std::uint64_t lastFrame = 0;
+  };
   struct Scaled {
     SDL_Texture* texture = nullptr;
     std::uint64_t lastFrame = 0;
@@ -235,7 +290,8 @@ struct SdlRenderDevice::Impl {
   bool prescale = false;
   std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled;
   // The software renderer's savings (none with Options::literal): the frame's clear left out
-  // where held opaque copies cover the target, copies in the target's format, turned pictures.
+  // where held opaque copies cover the target, copies in the target's format, turned pictures,
+  // faded copies blended here.
   bool savings = false;
   Uint32 targetFormat = SDL_PIXELFORMAT_UNKNOWN;  // the window surface's
   bool clearPending = false;
@@ -245,6 +301,9 @@ struct SdlRenderDevice::Impl {
   // Turned pictures asked for once, by the frame they were: a picture is made on its second use,
   // so that one that changes every frame (a shrinking spark) costs no more than SDL's rotation.
   std::unordered_map<TurnedKey, std::uint64_t, TurnedKeyHash> turnedOnce;
+  // SDL blends a copy under an alpha below full a few times slower than an unfaded one; the device
+  // blends those into the window's surface itself, with SDL's arithmetic, so the pixels are the same.
+  std::unordered_map<FadedKey, Faded, FadedKeyHash> faded;
   std::map<std::pair<int, int>, TTF_Font*> fonts;  // by point size and outline width
   bool fontMissing = false;
   float lineSkipPerPoint = 0.0f;
@@ -260,6 +319,7 @@ struct SdlRenderDevice::Impl {
   std::vector<Span> spans, byRow;
   std::vector<int> rowStart;
   std::vector<SDL_Rect> rects;
+  std::vector<Uint32> rowPixels;
 
   // From the renderer's pixels (y up) to the drawable's (y down).
   Point ToSdl(Vector2 p) const { return {p.x * sx, (static_cast<float>(pixelSize.y) - p.y) * sy}; }
@@ -368,6 +428,101 @@ struct SdlRenderDevice::Impl {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     scaled.emplace(key, Scaled{texture, frame});
     return texture;
+  }
+
+  // `src` of the texture at width x height faded by `alpha`; null when it cannot be made.
+  const Faded* FadedFor(const Texture& t, const SDL_Rect& src, int width, int height, Uint8 alpha) {
+    FadedKey key{t.texture, src.x, src.y, src.w, src.h, width, height, alpha};
+    auto found = faded.find(key);
+    if (found != faded.end()) {
+      found->second.lastFrame = frame;
+      return &found->second;
+    }
+    if (!t.pixels || t.pixels->format->format != SDL_PIXELFORMAT_ARGB8888) return nullptr;
+    // The pixels as SDL copies them: the texture's own, or its copy scaled the way ScaledFor makes it.
+    SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!sized) return nullptr;
+    SDL_Rect from = src;
+    const bool same = width == src.w && height == src.h;
+    if ((same ? SDL_BlitSurface(t.pixels, &from, sized, nullptr) : SDL_BlitScaled(t.pixels, &from, sized, nullptr)) !=
+            0 ||
+        SDL_LockSurface(sized) != 0) {
+      SDL_FreeSurface(sized);
+      return nullptr;
+    }
+    Faded made;
+    made.lastFrame = frame;
+    made.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(sized->pixels) + y * sized->pitch);
+      Uint32* out = made.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+      for (int x = 0; x < width; ++x) {
+        const Uint32 p = row[x], a = (p >> 24) * alpha / 255;  // below 255, as the fade is
+        out[x] =
+            a << 24 | (((p >> 16) & 255) * a / 255) << 16 | (((p >> 8) & 255) * a / 255) << 8 | (p & 255) * a / 255;
+      }
+    }
+    SDL_UnlockSurface(sized);
+    SDL_FreeSurface(sized);
+    return &faded.emplace(key, std::move(made)).first->second;
+  }
+
+  // The window's surface with everything asked so far drawn into it, where SDL draws straight
+  // into it (no target texture, clip, viewport or scale) in XRGB; null otherwise.
+  SDL_Surface* PlainTarget() {
+    if (SDL_GetRenderTarget(renderer) || SDL_RenderIsClipEnabled(renderer)) return nullptr;
+    if (SDL_RenderFlush(renderer) != 0) return nullptr;  // what was asked before lies below
+    SDL_Surface* target = SDL_GetWindowSurface(window);
+    if (!target || target->format->format != SDL_PIXELFORMAT_RGB888 || target->w != outW || target->h != outH)
+      return nullptr;
+    SDL_Rect view;
+    float scaleX = 0, scaleY = 0;
+    SDL_RenderGetViewport(renderer, &view);
+    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+    if (view.x != 0 || view.y != 0 || view.w != target->w || view.h != target->h || scaleX != 1.0f || scaleY != 1.0f)
+      return nullptr;
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return nullptr;
+    return target;
+  }
+  static void Release(SDL_Surface* target) {
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  }
+
+  // Blends a faded picture at `to` into the window's surface as SDL's copy would (every pixel of
+  // the clipped rectangle written, its unused byte zero); false, drawing nothing, where SDL's
+  // drawing does not go plainly to that surface.
+  bool BlendFaded(const Faded& f, int width, const SDL_Rect& to) {
+    SDL_Surface* target = PlainTarget();
+    if (!target) return false;
+    const SDL_Rect bounds{0, 0, target->w, target->h};
+    SDL_Rect box;
+    if (SDL_IntersectRect(&to, &bounds, &box))
+      for (int y = 0; y < box.h; ++y) {
+        const Uint32* s = f.pixels.data() +
+                          static_cast<std::size_t>(box.y - to.y + y) * static_cast<std::size_t>(width) +
+                          static_cast<std::size_t>(box.x - to.x);
+        auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + (box.y + y) * target->pitch) + box.x;
+        BlendFadedRow(s, d, box.w);
+      }
+    Release(target);
+    return true;
+  }
+
+  // Blends `rects` (one row each, inside the target) in a translucent colour as SDL's fill would;
+  // false, drawing nothing, where SDL's drawing does not go plainly to the window's surface.
+  bool BlendRows(Color c) {
+    SDL_Surface* target = PlainTarget();
+    if (!target) return false;
+    const Uint32 a = Channel(c.a);
+    // SDL's translucent fill is the faded blend of a pixel of that colour premultiplied.
+    const Uint32 pixel = a << 24 | Channel(c.r) * a / 255 << 16 | Channel(c.g) * a / 255 << 8 | Channel(c.b) * a / 255;
+    rowPixels.assign(static_cast<std::size_t>(target->w), pixel);
+    for (const SDL_Rect& r : rects) {
+      auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + r.y * target->pitch) + r.x;
+      BlendFadedRow(rowPixels.data(), d, r.w);
+    }
+    Release(target);
+    return true;
   }
 
   // Whether the held copies, clipped to the target, leave no pixel of it uncovered.
@@ -725,6 +880,13 @@ void SdlRenderDevice::DrawSprite(const SpriteDraw& draw) {
         return;
       }
     }
+    const Uint8 alpha = Channel(draw.color.a);
+    const bool inside = src.x >= 0 && src.y >= 0 && src.x + src.w <= t.width && src.y + src.h <= t.height;
+    if (m.savings && !turning && alpha < 255 && fits && inside && (ownSize || !from) && Channel(draw.color.r) == 255 &&
+        Channel(draw.color.g) == 255 && Channel(draw.color.b) == 255) {
+      if (const Impl::Faded* faded = m.FadedFor(t, src, dst.w, dst.h, alpha))
+        if (m.BlendFaded(*faded, dst.w, dst)) return;
+    }
     Impl::Tint(source, draw.color);
     Impl::Blend(source, t.opaque && angle == 0.0, draw.color);
     if (angle == 0.0 && flip == 0) SDL_RenderCopy(m.renderer, source, from, &dst);
@@ -799,6 +961,7 @@ void SdlRenderDevice::DrawPolyline(const PolylineDraw& draw) {
     m.rects.push_back({run.x0, run.row, run.x1 - run.x0, 1});
     begin = end;
   }
+  if (m.savings && Channel(draw.color.a) < 255 && m.BlendRows(draw.color)) return;
   m.SetDrawColor(draw.color);
   // The spans are in the drawable's pixels already.
   SDL_RenderFillRects(m.renderer, m.rects.data(), static_cast<int>(m.rects.size()));
@@ -852,6 +1015,8 @@ void SdlRenderDevice::EndFrame() {
   m.presented = true;
   m.EvictUnused(m.texts);
   m.EvictUnused(m.scaled);
+  for (auto it = m.faded.begin(); it != m.faded.end();)
+    it = it->second.lastFrame == m.frame ? std::next(it) : m.faded.erase(it);
   if (m.frame % 16 == 0) m.EvictTurned();
 }
 

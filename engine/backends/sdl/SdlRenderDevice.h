@@ -21,7 +21,9 @@
 // comes from a copy held in the target's own pixel format (no converting blit); and a turned
 // sprite drawn again is copied from a turned picture kept for it, made by SDL's own rotation at the
 // angle rounded to a whole degree (it differs from a fresh rotation by that rounding only). A
-// turned picture is made on its second use and dropped after a second without one.
+// turned picture is made on its second use and dropped after a second without one. An untinted
+// sprite faded below full alpha (SDL's slowest copy) is blended into the window's surface by the
+// device itself, with SDL's arithmetic, from a faded picture kept while it is drawn every frame.
 //
 // The renderer's pixels (y up, the Display's size) are mapped onto the window's drawable (y down),
 // scaled if the two sizes differ. Headless, the offscreen video driver with

@@ -198,6 +198,26 @@ INSTANTIATE_TEST_SUITE_P(
                                 d.DrawSprite(At(kTile, {120, 60}, {100, 140}, {1, 1, 1, 0.7f}));
                                 Things(d);
                               }},
+                    // Faded untinted sprites, scaled and at their own size, over one another and over
+                    // every edge, one wholly off screen, at alphas from barely there to almost full;
+                    // a translucent line over the edges.
+                    FrameCase{"FadedSpritesOverTheEdges",
+                              [](RenderDevice& d) {
+                                Ground(d);
+                                d.DrawSprite(At(kBlob, {80, 60}, {120, 80}, {1, 1, 1, 0.5f}));
+                                d.DrawSprite(At(kBlob, {70, 55}, {24, 16}, {1, 1, 1, 0.3f}));
+                                d.DrawSprite(At(kTile, {5, 115}, {40, 30}, {1, 1, 1, 0.01f}));
+                                d.DrawSprite(At(kBlob, {158, 3}, {48, 32}, {1, 1, 1, 0.99f}));
+                                d.DrawSprite(At(kBlob, {-2, 60}, {30, 70}, {1, 1, 1, 0.75f}));
+                                d.DrawSprite(At(kTile, {130, 118}, {60, 20}, {1, 1, 1, 0.2f}));
+                                d.DrawSprite(At(kBlob, {400, 60}, {48, 32}, {1, 1, 1, 0.5f}));
+                                PolylineDraw line;  // across two edges, over itself where it bends
+                                line.points = {{-20, 40}, {90, 70}, {60, 20}, {200, 130}};
+                                line.startWidth = 14, line.endWidth = 30;
+                                line.color = {0.9f, 0.4f, 0.1f, 0.3f};
+                                d.DrawPolyline(line);
+                                Things(d);
+                              }},
                     FrameCase{"NothingButTheClear", [](RenderDevice&) {}}),
     [](const testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
 
