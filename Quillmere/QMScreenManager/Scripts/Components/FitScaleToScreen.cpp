@@ -29,15 +29,9 @@ void FitScaleToScreen::Start() {
     return;
   }
   OnScreenWorldSizeChange(ScreenManager::WorldWidth(), ScreenManager::WorldHeight());
-  _manager = manager;
-  engine::Ref<FitScaleToScreen> self(this);
-  _handler = manager->OnScreenWorldSizeChange += [self](float width, float height) {
-    if (self) self->OnScreenWorldSizeChange(width, height);
-  };
+  _worldSize.Follow(*manager, this, &FitScaleToScreen::OnScreenWorldSizeChange);
 }
 
-void FitScaleToScreen::OnDestroy() {
-  if (ScreenManager* manager = _manager.Get()) manager->OnScreenWorldSizeChange -= _handler;
-}
+void FitScaleToScreen::OnDestroy() { _worldSize.Reset(); }
 
 }  // namespace Quillmere::QMScreenManager::Components

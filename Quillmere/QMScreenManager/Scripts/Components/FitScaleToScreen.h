@@ -4,14 +4,10 @@
 // announces a new world size. An axis changes only when its share is above 0; the depth scale is
 // set to 0 (nothing divides by it). Needs a screen manager in the scene; without one it logs an
 // error and does nothing.
-#include "engine/core/Event.h"
+#include "Quillmere/QMScreenManager/Scripts/Components/WorldSizeSubscription.h"
 #include "engine/core/Vector2.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
-
-namespace Quillmere::QMScreenManager {
-class ScreenManager;
-}
 
 namespace Quillmere::QMScreenManager::Components {
 
@@ -36,8 +32,7 @@ class FitScaleToScreen : public engine::Behaviour {
  private:
   engine::Vector2 _fitRatio{0.0f, 0.0f};
   engine::Vector2 _multiplier{1.0f, 1.0f};
-  engine::Ref<ScreenManager> _manager;
-  engine::CallbackToken _handler = 0;
+  WorldSizeSubscription _worldSize;
 };
 
 }  // namespace Quillmere::QMScreenManager::Components

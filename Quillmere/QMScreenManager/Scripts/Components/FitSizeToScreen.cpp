@@ -40,15 +40,9 @@ void FitSizeToScreen::Start() {
     return;
   }
   OnScreenSizeChange(ScreenManager::WorldWidth(), ScreenManager::WorldHeight());
-  _manager = manager;
-  engine::Ref<FitSizeToScreen> self(this);
-  _handler = manager->OnScreenWorldSizeChange += [self](float width, float height) {
-    if (self) self->OnScreenSizeChange(width, height);
-  };
+  _worldSize.Follow(*manager, this, &FitSizeToScreen::OnScreenSizeChange);
 }
 
-void FitSizeToScreen::OnDestroy() {
-  if (ScreenManager* manager = _manager.Get()) manager->OnScreenWorldSizeChange -= _handler;
-}
+void FitSizeToScreen::OnDestroy() { _worldSize.Reset(); }
 
 }  // namespace Quillmere::QMScreenManager::Components

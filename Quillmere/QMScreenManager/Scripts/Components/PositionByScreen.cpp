@@ -27,15 +27,10 @@ void PositionByScreen::Start() {
     return;
   }
   PositionObject();
-  _manager = manager;
-  engine::Ref<PositionByScreen> self(this);
-  _handler = manager->OnScreenWorldSizeChange += [self](float width, float height) {
-    if (self) self->PositionObject(width, height);
-  };
+  _worldSize.Follow(*manager, this,
+                    static_cast<void (PositionByScreen::*)(float, float)>(&PositionByScreen::PositionObject));
 }
 
-void PositionByScreen::OnDestroy() {
-  if (ScreenManager* manager = _manager.Get()) manager->OnScreenWorldSizeChange -= _handler;
-}
+void PositionByScreen::OnDestroy() { _worldSize.Reset(); }
 
 }  // namespace Quillmere::QMScreenManager::Components

@@ -4,15 +4,11 @@
 // above it, plus PixelOffset at PixelPerUnit pixels a unit; depth 0. At its start and whenever the
 // screen manager announces a new world size. Needs a screen manager; without one it logs an error
 // and does nothing.
-#include "engine/core/Event.h"
+#include "Quillmere/QMScreenManager/Scripts/Components/WorldSizeSubscription.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector2Int.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
-
-namespace Quillmere::QMScreenManager {
-class ScreenManager;
-}
 
 namespace Quillmere::QMScreenManager::Components {
 
@@ -42,8 +38,7 @@ class PositionByScreen : public engine::Behaviour {
   engine::Vector2 _positionRatio{0.0f, 0.0f};
   engine::Vector2Int _pixelOffset{0, 0};
   float _pixelPerUnit = 100.0f;
-  engine::Ref<ScreenManager> _manager;
-  engine::CallbackToken _handler = 0;
+  WorldSizeSubscription _worldSize;
 };
 
 }  // namespace Quillmere::QMScreenManager::Components

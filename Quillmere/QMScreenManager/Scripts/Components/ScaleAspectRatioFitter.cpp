@@ -33,15 +33,9 @@ engine::Routine ScaleAspectRatioFitter::FitAfterAFrame() {
   ScreenManager* manager = ScreenManager::Instance();
   if (!manager) co_return;
   Apply();
-  _manager = manager;
-  engine::Ref<ScaleAspectRatioFitter> self(this);
-  _handler = manager->OnScreenWorldSizeChange += [self](float width, float height) {
-    if (self) self->OnScreenWorldSizeChange(width, height);
-  };
+  _worldSize.Follow(*manager, this, &ScaleAspectRatioFitter::OnScreenWorldSizeChange);
 }
 
-void ScaleAspectRatioFitter::OnDestroy() {
-  if (ScreenManager* manager = _manager.Get()) manager->OnScreenWorldSizeChange -= _handler;
-}
+void ScaleAspectRatioFitter::OnDestroy() { _worldSize.Reset(); }
 
 }  // namespace Quillmere::QMScreenManager::Components

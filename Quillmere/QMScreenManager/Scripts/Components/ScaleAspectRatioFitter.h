@@ -3,14 +3,10 @@
 // ratios. Applied one frame after its start and then on every world-size announcement of the
 // screen manager, so it runs after the components that fitted the scale in their start steps.
 // Needs a screen manager; without one it logs an error and does nothing.
-#include "engine/core/Event.h"
+#include "Quillmere/QMScreenManager/Scripts/Components/WorldSizeSubscription.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
 #include "engine/timing/Routine.h"
-
-namespace Quillmere::QMScreenManager {
-class ScreenManager;
-}
 
 namespace Quillmere::QMScreenManager::Components {
 
@@ -37,8 +33,7 @@ class ScaleAspectRatioFitter : public engine::Behaviour {
   engine::Routine FitAfterAFrame();
   void Apply();
 
-  engine::Ref<ScreenManager> _manager;
-  engine::CallbackToken _handler = 0;
+  WorldSizeSubscription _worldSize;
 };
 
 }  // namespace Quillmere::QMScreenManager::Components
