@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 
+#include "BrokenSceneFile.h"
 #include "GameSceneFixture.h"
 #include "Quillmere/QMJoystick/Scripts/Controllers/Joystick.h"
 #include "Quillmere/QMJoystick/Scripts/Managers/JoystickManager.h"
@@ -185,30 +186,17 @@ TEST(GameSceneFileTest, ABrokenSceneFileNamesTheFieldAndStopsStartUp) {
   }
 }
 
-struct BrokenCase {
-  const char* name;
-  const char* text;
-  const char* broken;
-  const char* field;
-};
+using testing_support::BrokenCase;
 
 class GameSceneBrokenFileTest : public testing::TestWithParam<BrokenCase> {};
 
 TEST_P(GameSceneBrokenFileTest, NamesTheField) {
   testing_support::TempDir dir;
-  fs::create_directories(dir.path() / "Scenes");
-  std::ifstream in(Tunnelwick::Data::GamePaths::AssetRoot() / GameScene::kFile);
-  std::string text((std::istreambuf_iterator<char>(in)), {});
-  auto at = text.find(GetParam().text);
-  ASSERT_NE(at, std::string::npos);
-  text.replace(at, std::string(GetParam().text).size(), GetParam().broken);
-  std::ofstream(dir.path() / GameScene::kFile) << text;
-  try {
-    GameScene scene(dir.path());
-    FAIL() << "the broken file loaded";
-  } catch (const DataError& e) {
-    EXPECT_EQ(e.field(), GetParam().field);
-  }
+  bool found = false;
+  std::optional<DataError> e = testing_support::LoadBrokenSceneFile(dir, GetParam(), found);
+  ASSERT_TRUE(found);
+  ASSERT_TRUE(e) << "the broken file loaded";
+  EXPECT_EQ(e->field(), GetParam().field);
 }
 
 INSTANTIATE_TEST_SUITE_P(

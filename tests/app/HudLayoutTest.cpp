@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "BrokenSceneFile.h"
 #include "GameSceneFixture.h"
 #include "Tunnelwick/Scripts/ColonySystem/PlayerColony.h"
 #include "Tunnelwick/Scripts/Data/GamePaths.h"
@@ -106,31 +107,18 @@ TEST_F(HudStickTest, TheRingAndTheKnobAreDrawnHalfSeeThrough) {
   EXPECT_EQ(drawn, 2);
 }
 
-struct BrokenCase {
-  const char* name;
-  const char* text;
-  const char* broken;
-  const char* field;
-};
+using testing_support::BrokenCase;
 
 class HudLayoutFileTest : public testing::TestWithParam<BrokenCase> {};
 
 TEST_P(HudLayoutFileTest, StopsStartUpNamingTheFileAndTheField) {
   testing_support::TempDir dir;
-  fs::create_directories(dir.path() / "Scenes");
-  std::ifstream in(Tunnelwick::Data::GamePaths::AssetRoot() / GameScene::kFile);
-  std::string text((std::istreambuf_iterator<char>(in)), {});
-  auto at = text.find(GetParam().text);
-  ASSERT_NE(at, std::string::npos);
-  text.replace(at, std::string(GetParam().text).size(), GetParam().broken);
-  std::ofstream(dir.path() / GameScene::kFile) << text;
-  try {
-    GameScene scene(dir.path());
-    FAIL() << "the broken file loaded";
-  } catch (const engine::DataError& e) {
-    EXPECT_EQ(e.field(), GetParam().field);
-    EXPECT_EQ(e.file(), dir.path() / GameScene::kFile);
-  }
+  bool found = false;
+  std::optional<engine::DataError> e = testing_support::LoadBrokenSceneFile(dir, GetParam(), found);
+  ASSERT_TRUE(found);
+  ASSERT_TRUE(e) << "the broken file loaded";
+  EXPECT_EQ(e->field(), GetParam().field);
+  EXPECT_EQ(e->file(), dir.path() / GameScene::kFile);
 }
 
 INSTANTIATE_TEST_SUITE_P(
