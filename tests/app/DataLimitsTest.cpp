@@ -296,19 +296,16 @@ class DataLimitsPlay : public testing_support::GameSceneFixture {
     Tap(Tunnelwick::Managers::UIManager::Instance()->startButton->transform());
     ASSERT_TRUE(game->GameState() == GameManager::State::Playing || game->GameState() == GameManager::State::BossFight);
     Frame();  // a frame without a finger, so that the stick takes the next one
-    const Vector2 origin{540, 700};
-    input->QueueFingerDown(0, origin);
+    input->QueueFingerDown(0, kStick);
     Frame();
+    // Every frame is played, also after the end: the limits must hold on the end screen too.
     for (int i = 0; i < frames; ++i) {
       Tunnelwick::ColonySystem::PlayerColony* colony = game->PlayerColony();
-      if (colony && game->GameState() != GameManager::State::End) {
-        Vector2 to = Tunnelwick::App::HeadlessGame::Goal(policy) - colony->Center();
-        float length = to.magnitude();
-        input->QueueFingerMove(0, origin + (length > 1e-3f ? to * (140.0f / length) : Vector2{0, -140}));
-      }
+      if (colony && game->GameState() != GameManager::State::End)
+        input->QueueFingerMove(0, PushToward(policy, *colony));
       Frame();
     }
-    input->QueueFingerUp(0, origin);
+    input->QueueFingerUp(0, kStick);
     Frame();
     EXPECT_NE(game->GameState(), GameManager::State::NotStarted);
   }

@@ -5,7 +5,9 @@
 // pressed through the UI event system and the stick is steered as a finger would.
 #include <memory>
 
+#include "Tunnelwick/Scripts/ColonySystem/PlayerColony.h"
 #include "Tunnelwick/Scripts/Data/GamePaths.h"
+#include "Tunnelwick/Scripts/Managers/GameManager.h"
 #include "app/GameScene.h"
 #include "app/program/GameSystems.h"
 #include "app/program/HeadlessGame.h"
@@ -52,6 +54,29 @@ class GameSceneFixture : public EngineFixture {
     Frame();
   }
   void Tap(engine::Transform* element) { Tap(ScreenOf(element)); }
+
+  // Where a finger held on the stick at kStick goes to push the colony toward `policy`'s goal.
+  static constexpr engine::Vector2 kStick{540, 700};
+  static engine::Vector2 PushToward(Tunnelwick::App::HeadlessGame::Policy policy,
+                                    const Tunnelwick::ColonySystem::PlayerColony& colony) {
+    engine::Vector2 to = Tunnelwick::App::HeadlessGame::Goal(policy) - colony.Center();
+    float length = to.magnitude();
+    return kStick + (length > 1e-3f ? to * (140.0f / length) : engine::Vector2{0, -140});
+  }
+  // Steers for `frames` frames, or until the run ends, with a finger held on the stick.
+  void Steer(Tunnelwick::App::HeadlessGame::Policy policy, int frames) {
+    using Tunnelwick::Managers::GameManager;
+    input->QueueFingerDown(0, kStick);
+    Frame();
+    for (int i = 0; i < frames && GameManager::Instance()->GameState() != GameManager::State::End; ++i) {
+      Tunnelwick::ColonySystem::PlayerColony* colony = GameManager::Instance()->PlayerColony();
+      if (!colony) break;
+      input->QueueFingerMove(0, PushToward(policy, *colony));
+      Frame();
+    }
+    input->QueueFingerUp(0, kStick);
+    Frame();
+  }
 
   HeadlessServices services;
   engine::RecordingRenderDevice* recorder = nullptr;

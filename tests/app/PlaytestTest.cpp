@@ -42,22 +42,7 @@ class PlaytestTest : public testing_support::GameSceneFixture {
   static UIManager* Ui() { return UIManager::Instance(); }
 
   // Steers for `frames` frames (or until the run ends) with a finger held on the stick.
-  void Play(Policy policy, int frames) {
-    const Vector2 origin{540, 700};
-    input->QueueFingerDown(0, origin);
-    Frame();
-    for (int i = 0; i < frames && Game()->GameState() != GameManager::State::End; ++i) {
-      PlayerColony* colony = Game()->PlayerColony();
-      if (!colony) break;
-      Vector2 to = Tunnelwick::App::HeadlessGame::Goal(policy) - colony->Center();
-      float length = to.magnitude();
-      Vector2 push = length > 1e-3f ? to * (140.0f / length) : Vector2{0, -140};
-      input->QueueFingerMove(0, origin + push);
-      Frame();
-    }
-    input->QueueFingerUp(0, origin);
-    Frame();
-  }
+  void Play(Policy policy, int frames) { Steer(policy, frames); }
 
   void PressStart() { Tap(Ui()->startButton->transform()); }
   void PressContinue() { Tap(Ui()->endGameController->continueButton->transform()); }

@@ -56,22 +56,7 @@ class TutorialPlaytestTest : public testing_support::GameSceneFixture {
     return {d.x * 400.0f / r.width, d.y * 400.0f / r.height};
   }
 
-  void Play(int frames) {
-    const Vector2 origin{540, 700};
-    input->QueueFingerDown(0, origin);
-    Frame();
-    for (int i = 0; i < frames && Game()->GameState() != GameManager::State::End; ++i) {
-      PlayerColony* colony = Game()->PlayerColony();
-      if (!colony) break;
-      Vector2 to = Tunnelwick::App::HeadlessGame::Goal(Policy::Collect) - colony->Center();
-      float length = to.magnitude();
-      Vector2 push = length > 1e-3f ? to * (140.0f / length) : Vector2{0, -140};
-      input->QueueFingerMove(0, origin + push);
-      Frame();
-    }
-    input->QueueFingerUp(0, origin);
-    Frame();
-  }
+  void Play(int frames) { Steer(Policy::Collect, frames); }
 
   void Reload() {
     SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex());
