@@ -16,6 +16,7 @@
 #include "app/program/HeadlessGame.h"
 #include "engine/backends/sdl/SdlRenderDevice.h"
 #include "engine/render/Renderer.h"
+#include "support/OffscreenSdl.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
@@ -39,7 +40,6 @@ class SceneDrawingTest : public testing::Test {
 
   // The main screen after half a second, as RGBA pixels.
   std::vector<std::uint32_t> MainScreen(bool literal) {
-    std::vector<std::uint32_t> pixels;
     std::filesystem::path file = shots / (literal ? "literal.png" : "usual.png");
     {
       Tunnelwick::App::HeadlessGame game(std::make_unique<engine::SdlRenderDevice>(
@@ -48,17 +48,7 @@ class SceneDrawingTest : public testing::Test {
       game.Tick(30);
       EXPECT_TRUE(game.engine().Find<engine::Renderer>()->device().SaveScreenshot(file));
     }
-    SDL_Surface* loaded = IMG_Load(file.string().c_str());
-    if (!loaded) return pixels;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    for (int y = 0; y < rgba->h; ++y) {
-      const auto* row =
-          reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch);
-      pixels.insert(pixels.end(), row, row + rgba->w);
-    }
-    SDL_FreeSurface(rgba);
-    return pixels;
+    return testing_support::Picture(file).Pixels();
   }
 
   ScopedEnv _videoDriver{"SDL_VIDEODRIVER", "offscreen"};

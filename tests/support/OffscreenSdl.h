@@ -48,6 +48,16 @@ class Picture {
   Picture& operator=(const Picture&) = delete;
 
   bool loaded() const { return _surface != nullptr; }
+  // Every pixel as SDL_PIXELFORMAT_RGBA32, row by row from the top; none when not loaded.
+  std::vector<std::uint32_t> Pixels() const {
+    std::vector<std::uint32_t> pixels;
+    if (!_surface) return pixels;
+    for (int y = 0; y < _surface->h; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(Pixel(0, y));
+      pixels.insert(pixels.end(), row, row + _surface->w);
+    }
+    return pixels;
+  }
   int width() const { return _surface->w; }
   int height() const { return _surface->h; }
   Rgba At(int x, int y) const {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/backends/sdl/SdlRenderDevice.h"
+#include "support/OffscreenSdl.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
@@ -136,18 +137,7 @@ class SdlRenderDeviceDrawing : public testing::Test {
     std::filesystem::path file = shots / (std::string(literal ? "literal" : "usual") + ".png");
     EXPECT_TRUE(device.SaveScreenshot(file));
     lastTurned = device.turnedPictureCount();
-    std::vector<std::uint32_t> pixels;
-    SDL_Surface* loaded = IMG_Load(file.string().c_str());
-    if (!loaded) return pixels;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    for (int y = 0; y < rgba->h; ++y) {
-      const auto* row =
-          reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch);
-      pixels.insert(pixels.end(), row, row + rgba->w);
-    }
-    SDL_FreeSurface(rgba);
-    return pixels;
+    return testing_support::Picture(file).Pixels();
   }
 
   static int Differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
