@@ -5,7 +5,8 @@
 //
 // With --pilot the finger instead steers like a player who heads for the food and the rocks ahead
 // and the boss, buys every upgrade it can afford before a run, and presses the buttons at once; the
-// wins and losses are then told per stage (T for the tutorial stage), with the gold the runs paid.
+// wins and losses are then told per stage (T for the tutorial stage), with the gold the runs paid
+// and the player's strength when the boss first noticed it.
 //
 // --saves N plays N fresh saves instead of one, each until its first run of stage --until ends (3
 // unless given) or it has played --runs runs; it tells per stage how many saves won it at the first
@@ -32,6 +33,8 @@
 #include <string>
 #include <vector>
 
+#include "Quillmere/QMHelpers/Component/UI/QMButton/QMButton.h"
+#include "Tunnelwick/Scripts/ColonySystem/EnemyColony.h"
 #include "Tunnelwick/Scripts/Data/PlayerDataHandler.h"
 #include "Tunnelwick/Scripts/Managers/DifficultyHandler.h"
 #include "Tunnelwick/Scripts/Managers/GameManager.h"
@@ -210,6 +213,8 @@ struct Tally {
   int won = 0, lost = 0;
   long long gold = 0, lostGold = 0;
   int leastGold = -1;
+  // The player's strength when the boss first noticed it, over the runs that got that far.
+  std::vector<float> atBoss;
   void Add(bool win, int runGold) {
     (win ? won : lost) += 1;
     gold += runGold;
@@ -289,6 +294,9 @@ int main(int argc, char** argv) {
   std::optional<Tunnelwick::App::HeadlessGame> game;
   game.emplace();
   constexpr float kFrame = Tunnelwick::App::HeadlessGame::kFrame;
+  // Frames after a load before the pilot shops: as a player's first tap would, it comes after the
+  // tutorials have taken the buttons.
+  constexpr long long kSettleFrames = 10;
   // A third finger on a button: down in one frame, up in the next.
   auto Press = [&](Transform* button) {
     Vector2 at = Tunnelwick::App::HeadlessGame::ScreenOf(button);
@@ -353,11 +361,15 @@ int main(int argc, char** argv) {
     const RetrySlot* slot = o.retry ? &slots[static_cast<std::size_t>(run) % slots.size()] : nullptr;
     if (slot) {
       WriteRetrySave(*slot, tutorialWaves, stageWaves);
+      // The fresh save's first-play tutorial holds every button locked until its run is won; the
+      // retry's save skips that run.
+      Quillmere::QMHelpers::Component::UI::QMButton::QMButton::LockAll(false);
       Reload();
     }
     int quietFrames = 0;  // frames since a button was pressed
     std::string stage;    // the stage this run plays: its number, or T for the tutorial
     bool ended = false;
+    std::optional<float> strengthAtBoss;
     long long runFrames = 0;
     // Until the end screen shows, then until its continue button (or a tap on it) reloads.
     for (; runFrames < o.maxFrames; ++runFrames) {
@@ -367,8 +379,13 @@ int main(int argc, char** argv) {
         if (stage.empty() && manager->GameState() != GameManager::State::NotStarted)
           stage =
               PlayerDataHandler::IsFirstPlayTutorialDone() ? std::to_string(PlayerDataHandler::Progression().x) : "T";
+        if (!strengthAtBoss && manager->CurrentBoss() && manager->PlayerColony() &&
+            Vector2::Distance(manager->CurrentBoss()->Center(), manager->PlayerColony()->Center()) <
+                manager->CurrentBoss()->noticeRadius)
+          strengthAtBoss = manager->PlayerColony()->Power();
         if (!ended && manager->GameState() == GameManager::State::End) {
           ended = true;
+          if (strengthAtBoss) byStage[stage].atBoss.push_back(*strengthAtBoss);
           bool won = ui->endGameController->victoryText->text() == "Victory!";
           (won ? wins : losses) += 1;
           byStage[stage].Add(won, manager->collectedGold);
@@ -385,8 +402,16 @@ int main(int argc, char** argv) {
         }
         if (manager->GameState() == GameManager::State::NotStarted && ended) break;  // reloaded
         // The pilot spends its gold in the shop before it starts a run.
-        if (o.pilot && !o.retry && manager->GameState() == GameManager::State::NotStarted && ui->startButton &&
-            ui->startButton->gameObject()->activeInHierarchy()) {
+        if (o.pilot && !o.retry && runFrames >= kSettleFrames &&
+            manager->GameState() == GameManager::State::NotStarted && ui->startButton &&
+            (ui->startButton->gameObject()->activeInHierarchy() || ui->upgradeScreen->activeSelf())) {
+          // The first-upgrade tutorial locks PLAY and leads through the shop's button to an entry,
+          // which it unlocks only once the shop is open.
+          const bool led = !ui->startButton->interactable();
+          if (led && ui->upgradeButton->interactable() && !ui->upgradeScreen->activeSelf()) {
+            Press(ui->upgradeButton->transform());
+            engine->Tick(kFrame);
+          }
           for (const auto& entry : ui->upgradeButtons) {
             if (!entry || !entry->Button()->interactable()) continue;
             if (!ui->upgradeScreen->activeSelf()) Press(ui->upgradeButton->transform());
@@ -396,10 +421,11 @@ int main(int argc, char** argv) {
             engine->Tick(kFrame);
             if (PlayerDataHandler::Gold() < gold) ++purchases;
           }
-          if (ui->upgradeScreen->activeSelf()) ui->ShowGameScreen(true);
+          if (!led && ui->upgradeScreen->activeSelf()) ui->ShowGameScreen(true);
         }
         double chance = o.pilot ? 1.0 : 0.02;
-        if (ui->startButton && ui->startButton->gameObject()->activeInHierarchy() && dice.Chance(chance))
+        if (ui->startButton && ui->startButton->gameObject()->activeInHierarchy() &&
+            (!o.pilot || runFrames >= kSettleFrames) && dice.Chance(chance))
           Press(ui->startButton->transform()), quietFrames = 0;
         if (ended && ui->endGameController->continueButton && dice.Chance(chance))
           Press(ui->endGameController->continueButton->transform()), quietFrames = 0;
@@ -444,6 +470,13 @@ int main(int argc, char** argv) {
     std::cout << "stage " << key << ": " << t.won << " won, " << t.lost << " lost (" << Percent(t.won, t.Runs())
               << "), gold per run " << Mean(t.gold, t.Runs()) << ", least " << t.leastGold << ", per lost run "
               << Mean(t.lostGold, t.lost);
+    if (!t.atBoss.empty()) {
+      std::vector<float> sorted = t.atBoss;
+      std::sort(sorted.begin(), sorted.end());
+      auto at = [&](double q) { return sorted[static_cast<std::size_t>(q * static_cast<double>(sorted.size() - 1))]; };
+      std::cout << "; strength at the boss (" << sorted.size() << " runs) least " << sorted.front() << ", tenth "
+                << at(0.1) << ", median " << at(0.5) << ", most " << sorted.back();
+    }
     if (!lostAtWave[key].empty()) {
       std::cout << "; lost at wave";
       for (const auto& [wave, count] : lostAtWave[key]) std::cout << " " << wave << ": " << count;
