@@ -111,6 +111,11 @@ Uint8 Channel(float v) {
   return static_cast<Uint8>(std::lround(v * 255.0f));
 }
 
+// Copied with neither a colour nor an alpha change.
+bool Untinted(Color c) {
+  return Channel(c.r) == 255 && Channel(c.g) == 255 && Channel(c.b) == 255 && Channel(c.a) == 255;
+}
+
 struct Point {
   float x, y;
 };
@@ -194,6 +199,173 @@ void BlendFadedRow(const std::uint32_t* s, std::uint32_t* d, int n) {
   }
 }
 
+// SDL's per-pixel blend on x86-64, where it takes its MMX blitter; elsewhere it rounds otherwise
+// and such copies are left to it.
+#if defined(__x86_64__)
+constexpr bool kPixelAlphaAsSdl = true;
+#else
+constexpr bool kPixelAlphaAsSdl = false;
+#endif
+
+// SDL's blend of an ARGB picture into an XRGB target under no colour or alpha change (its
+// per-pixel alpha blitter): each byte, the unused one too, becomes s * m / 256 + d * (255 - A) / 256,
+// each term rounded down, m being A for a colour and 255 for the alpha; a transparent pixel leaves
+// the target as it is and an opaque one is copied whole. Multipliers of 0 and 256 give those two
+// cases from the same arithmetic, so any stretch of a picture may be blended whole.
+void BlendPixelAlphaRow(const std::uint32_t* s, std::uint32_t* d, int n) {
+#if defined(__SSE2__)
+  if (n >= 4) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    auto half = [&](__m128i src, __m128i dst) {
+      __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xFF), 0xFF);
+      __m128i own = _mm_sub_epi16(_mm_or_si128(alpha, alphaLanes), _mm_cmpeq_epi16(alpha, full));
+      __m128i keep = _mm_sub_epi16(_mm_xor_si128(alpha, full), _mm_cmpeq_epi16(alpha, zero));
+      return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(src, own), 8), _mm_srli_epi16(_mm_mullo_epi16(dst, keep), 8));
+    };
+    auto blend = [&](__m128i src, __m128i dst) {
+      return _mm_packus_epi16(half(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero)),
+                              half(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero)));
+    };
+    // The last four pixels are blended from the target as it was, so that they may overlap the
+    // ones before.
+    const __m128i lastSrc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 4));
+    const __m128i lastDst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + n - 4));
+    for (int x = 0; x + 4 < n; x += 4) {
+      __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+      __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), blend(src, dst));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 4), blend(lastSrc, lastDst));
+    return;
+  }
+#endif
+  for (int x = 0; x < n; ++x) {
+    const std::uint32_t p = s[x], a = p >> 24;
+    if (a == 0) continue;
+    if (a == 255) {
+      d[x] = p;
+      continue;
+    }
+    const std::uint32_t q = d[x];
+    auto lane = [&](int shift, std::uint32_t own) {
+      return ((((p >> shift) & 255) * own >> 8) + (((q >> shift) & 255) * (255 - a) >> 8)) << shift;
+    };
+    d[x] = lane(24, 255) | lane(16, a) | lane(8, a) | lane(0, a);
+  }
+}
+
+// Short rows of pixels copied inline (a call to memcpy costs more than most of them).
+void CopyRow(const std::uint32_t* s, std::uint32_t* d, int n) {
+#if defined(__SSE2__)
+  if (n >= 4) {
+    for (int x = 0; x + 4 < n; x += 4)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 4),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 4)));
+    return;
+  }
+#endif
+  for (int x = 0; x < n; ++x) d[x] = s[x];
+}
+
+// An ARGB picture cut ahead for SDL's per-pixel blend: per row, its transparent stretches left out,
+// long opaque ones copied and the rest blended.
+struct RunPicture {
+  struct Run {
+    int x0, x1;
+    bool copy;
+  };
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+  std::vector<Run> runs;
+  std::vector<std::uint32_t> rowStart;  // each row's first run; one more at the end
+
+  // Short gaps are blended over rather than cut, and short opaque stretches blended with the rest:
+  // a run costs more than a few pixels.
+  static constexpr int kGap = 4, kCopy = 8;
+
+  // A blend leaves transparent pixels as they are and copies opaque ones, so a blended run may take
+  // in any of them: a short one grows to four pixels where the row is as wide, to be blended four at
+  // a time. It grows by three at most, into a gap or a copied run, never into another blended one.
+  void Blended(int x0, int x1, int w) {
+    if (x1 - x0 < 4 && w >= 4) {
+      x1 = std::min(w, x0 + 4);
+      x0 = x1 - 4;
+    }
+    runs.push_back({x0, x1, false});
+  }
+
+  RunPicture() = default;
+  RunPicture(const std::uint32_t* from, int pitchPixels, int w, int h) : width(w), height(h) {
+    pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    rowStart.reserve(static_cast<std::size_t>(h) + 1);
+    for (int y = 0; y < h; ++y) {
+      const std::uint32_t* row = from + static_cast<std::ptrdiff_t>(y) * pitchPixels;
+      std::copy(row, row + w, pixels.begin() + static_cast<std::ptrdiff_t>(y) * w);
+      rowStart.push_back(static_cast<std::uint32_t>(runs.size()));
+      auto alpha = [row](int x) { return row[x] >> 24; };
+      for (int x = 0; x < w;) {
+        if (alpha(x) == 0) {
+          ++x;
+          continue;
+        }
+        // A drawn stretch, up to a gap of at least kGap transparent pixels or the row's end.
+        int end = x + 1;
+        for (int k = end; k < w;) {
+          if (alpha(k) != 0) {
+            end = ++k;
+            continue;
+          }
+          int g = k;
+          while (g < w && alpha(g) == 0) ++g;
+          if (g - k >= kGap || g == w) break;
+          k = g;
+        }
+        int blendFrom = x;
+        for (int i = x; i < end;) {
+          if (alpha(i) != 255) {
+            ++i;
+            continue;
+          }
+          int j = i;
+          while (j < end && alpha(j) == 255) ++j;
+          if (j - i >= kCopy) {
+            if (blendFrom < i) Blended(blendFrom, i, w);
+            runs.push_back({i, j, true});
+            blendFrom = j;
+          }
+          i = j;
+        }
+        if (blendFrom < end) Blended(blendFrom, end, w);
+        x = end;
+      }
+    }
+    rowStart.push_back(static_cast<std::uint32_t>(runs.size()));
+  }
+
+  bool empty() const { return runs.empty(); }
+
+  // The picture's columns from `col` on, `count` of them, of rows `row` on, `rows` of them, into
+  // `target` from (outX, outY) on; the rectangle lies inside both.
+  void Draw(SDL_Surface& target, int col, int row, int count, int rows, int outX, int outY) const {
+    const int end = col + count;
+    for (int y = 0; y < rows; ++y) {
+      const std::size_t r = static_cast<std::size_t>(row + y);
+      const std::uint32_t* src = pixels.data() + r * static_cast<std::size_t>(width);
+      auto* out =
+          reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(target.pixels) + (outY + y) * target.pitch) + outX;
+      for (std::uint32_t i = rowStart[r]; i < rowStart[r + 1]; ++i) {
+        const Run& run = runs[i];
+        const int a = std::max(run.x0, col), b = std::min(run.x1, end);
+        if (a >= b) continue;
+        if (run.copy) CopyRow(src + a, out + (a - col), b - a);
+        else BlendPixelAlphaRow(src + a, out + (a - col), b - a);
+      }
+    }
+  }
+};
+
 }  // namespace
 
 struct SdlRenderDevice::Impl {
@@ -236,8 +408,10 @@ struct SdlRenderDevice::Impl {
   };
   // SDL's rotation of a rectangle, cut to the pixels it does not leave transparent (the others
   // would leave the target as it is); `at` is where it goes from the unturned rectangle's corner.
-  // No texture: nothing is left to draw.
+  // An empty picture: nothing is left to draw. Most copies are untinted and blended here; the
+  // texture is made for the others.
   struct Turned {
+    RunPicture picture;
     SDL_Texture* texture = nullptr;
     SDL_Rect at{0, 0, 0, 0};
     std::uint64_t lastFrame = 0;
@@ -508,6 +682,19 @@ struct SdlRenderDevice::Impl {
     return true;
   }
 
+  // Copies `from` of a picture to `to` (of the same size) as SDL's blended copy would, clipped to
+  // the target; false, drawing nothing, where SDL's drawing does not go plainly to the window's surface.
+  bool BlendPicture(const RunPicture& picture, const SDL_Rect& from, const SDL_Rect& to) {
+    SDL_Surface* target = PlainTarget();
+    if (!target) return false;
+    const SDL_Rect bounds{0, 0, target->w, target->h};
+    SDL_Rect box;
+    if (SDL_IntersectRect(&to, &bounds, &box))
+      picture.Draw(*target, from.x + box.x - to.x, from.y + box.y - to.y, box.w, box.h, box.x, box.y);
+    Release(target);
+    return true;
+  }
+
   // Blends `rects` (one row each, inside the target) in a translucent colour as SDL's fill would;
   // false, drawing nothing, where SDL's drawing does not go plainly to the window's surface.
   bool BlendRows(Color c) {
@@ -608,20 +795,26 @@ struct SdlRenderDevice::Impl {
     made = Turned{};
     if (x1 < 0) return true;
     made.at = {x0 - left, y0 - top, x1 - x0 + 1, y1 - y0 + 1};
-    made.texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, made.at.w, made.at.h);
-    if (!made.texture || SDL_UpdateTexture(made.texture, nullptr,
-                                           pixels.data() + static_cast<std::size_t>(y0 * side + x0), side * 4) != 0) {
-      if (made.texture) SDL_DestroyTexture(made.texture);
-      return false;
-    }
-    SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+    made.picture = RunPicture(pixels.data() + static_cast<std::size_t>(y0 * side + x0), side, made.at.w, made.at.h);
     return true;
+  }
+
+  // The turned picture as a texture, made on first use; null when it cannot be.
+  SDL_Texture* TextureOf(Turned& t) {
+    if (t.texture) return t.texture;
+    t.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.at.w, t.at.h);
+    if (!t.texture) return nullptr;
+    if (SDL_UpdateTexture(t.texture, nullptr, t.picture.pixels.data(), t.at.w * 4) != 0) {
+      SDL_DestroyTexture(t.texture);
+      return t.texture = nullptr;
+    }
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    return t.texture;
   }
 
   // The turned picture for `key`, made from `source` on its second use; null on its first, or
   // when it cannot be made.
-  const Turned* TurnedFor(const TurnedKey& key, SDL_Texture* source, const SDL_Rect* from) {
+  Turned* TurnedFor(const TurnedKey& key, SDL_Texture* source, const SDL_Rect* from) {
     auto found = turned.find(key);
     if (found != turned.end()) {
       found->second.lastFrame = frame;
@@ -870,13 +1063,17 @@ void SdlRenderDevice::DrawSprite(const SpriteDraw& draw) {
       if (degrees == -180) degrees = 180;
       angle = degrees;
       Impl::TurnedKey key{t.texture, src.x, src.y, src.w, src.h, dst.w, dst.h, degrees, flip};
-      const Impl::Turned* picture = nullptr;
+      Impl::Turned* picture = nullptr;
       if (fits && (!from || ownSize) && (degrees != 0 || flip != 0)) picture = m.TurnedFor(key, source, from);
       if (picture) {
-        if (!picture->texture) return;
+        if (picture->picture.empty()) return;
         SDL_Rect to{dst.x + picture->at.x, dst.y + picture->at.y, picture->at.w, picture->at.h};
-        Impl::Tint(picture->texture, draw.color);
-        SDL_RenderCopy(m.renderer, picture->texture, nullptr, &to);
+        if (kPixelAlphaAsSdl && Untinted(draw.color) && m.BlendPicture(picture->picture, {0, 0, to.w, to.h}, to))
+          return;
+        SDL_Texture* texture = m.TextureOf(*picture);
+        if (!texture) return;
+        Impl::Tint(texture, draw.color);
+        SDL_RenderCopy(m.renderer, texture, nullptr, &to);
         return;
       }
     }
