@@ -442,6 +442,10 @@ struct SdlRenderDevice::Impl {
     std::vector<Uint32> pixels;  // ARGB, width x height
     std::uint64_t lastFrame = 0;
   };
+  struct Picture {
+    RunPicture picture;
+    std::uint64_t lastFrame = 0;
+  };
   struct Scaled {
     SDL_Texture* texture = nullptr;
     std::uint64_t lastFrame = 0;
@@ -478,6 +482,9 @@ struct SdlRenderDevice::Impl {
   // SDL blends a copy under an alpha below full a few times slower than an unfaded one; the device
   // blends those into the window's surface itself, with SDL's arithmetic, so the pixels are the same.
   std::unordered_map<FadedKey, Faded, FadedKeyHash> faded;
+  // Untinted translucent copies the same way, from pictures cut into runs, kept while drawn every
+  // frame (by the key of their scaled copy).
+  std::unordered_map<ScaledKey, Picture, ScaledKeyHash> pictures;
   std::map<std::pair<int, int>, TTF_Font*> fonts;  // by point size and outline width
   bool fontMissing = false;
   float lineSkipPerPoint = 0.0f;
@@ -604,16 +611,10 @@ struct SdlRenderDevice::Impl {
     return texture;
   }
 
-  // `src` of the texture at width x height faded by `alpha`; null when it cannot be made.
-  const Faded* FadedFor(const Texture& t, const SDL_Rect& src, int width, int height, Uint8 alpha) {
-    FadedKey key{t.texture, src.x, src.y, src.w, src.h, width, height, alpha};
-    auto found = faded.find(key);
-    if (found != faded.end()) {
-      found->second.lastFrame = frame;
-      return &found->second;
-    }
+  // `src` of the texture as SDL copies it at width x height: the texture's own pixels, or their copy
+  // scaled the way ScaledFor makes it; a locked ARGB surface, or null when it cannot be made.
+  SDL_Surface* SizedCopy(const Texture& t, const SDL_Rect& src, int width, int height) {
     if (!t.pixels || t.pixels->format->format != SDL_PIXELFORMAT_ARGB8888) return nullptr;
-    // The pixels as SDL copies them: the texture's own, or its copy scaled the way ScaledFor makes it.
     SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!sized) return nullptr;
     SDL_Rect from = src;
@@ -624,6 +625,35 @@ struct SdlRenderDevice::Impl {
       SDL_FreeSurface(sized);
       return nullptr;
     }
+    return sized;
+  }
+
+  // `src` of the texture at width x height cut into runs; null when it cannot be made.
+  const RunPicture* PictureFor(const Texture& t, const SDL_Rect& src, int width, int height) {
+    ScaledKey key{t.texture, src.x, src.y, src.w, src.h, width, height, false};
+    auto found = pictures.find(key);
+    if (found != pictures.end()) {
+      found->second.lastFrame = frame;
+      return &found->second.picture;
+    }
+    SDL_Surface* sized = SizedCopy(t, src, width, height);
+    if (!sized) return nullptr;
+    Picture made{RunPicture(static_cast<const std::uint32_t*>(sized->pixels), sized->pitch / 4, width, height), frame};
+    SDL_UnlockSurface(sized);
+    SDL_FreeSurface(sized);
+    return &pictures.emplace(key, std::move(made)).first->second.picture;
+  }
+
+  // `src` of the texture at width x height faded by `alpha`; null when it cannot be made.
+  const Faded* FadedFor(const Texture& t, const SDL_Rect& src, int width, int height, Uint8 alpha) {
+    FadedKey key{t.texture, src.x, src.y, src.w, src.h, width, height, alpha};
+    auto found = faded.find(key);
+    if (found != faded.end()) {
+      found->second.lastFrame = frame;
+      return &found->second;
+    }
+    SDL_Surface* sized = SizedCopy(t, src, width, height);
+    if (!sized) return nullptr;
     Faded made;
     made.lastFrame = frame;
     made.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
@@ -1084,6 +1114,11 @@ void SdlRenderDevice::DrawSprite(const SpriteDraw& draw) {
       if (const Impl::Faded* faded = m.FadedFor(t, src, dst.w, dst.h, alpha))
         if (m.BlendFaded(*faded, dst.w, dst)) return;
     }
+    if (kPixelAlphaAsSdl && m.savings && !turning && !t.opaque && Untinted(draw.color) && fits && inside &&
+        (ownSize || !from)) {
+      if (const RunPicture* picture = m.PictureFor(t, src, dst.w, dst.h))
+        if (m.BlendPicture(*picture, {0, 0, dst.w, dst.h}, dst)) return;
+    }
     Impl::Tint(source, draw.color);
     Impl::Blend(source, t.opaque && angle == 0.0, draw.color);
     if (angle == 0.0 && flip == 0) SDL_RenderCopy(m.renderer, source, from, &dst);
@@ -1214,6 +1249,8 @@ void SdlRenderDevice::EndFrame() {
   m.EvictUnused(m.scaled);
   for (auto it = m.faded.begin(); it != m.faded.end();)
     it = it->second.lastFrame == m.frame ? std::next(it) : m.faded.erase(it);
+  for (auto it = m.pictures.begin(); it != m.pictures.end();)
+    it = it->second.lastFrame == m.frame ? std::next(it) : m.pictures.erase(it);
   if (m.frame % 16 == 0) m.EvictTurned();
 }
 

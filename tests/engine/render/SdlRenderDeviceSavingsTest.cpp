@@ -202,49 +202,75 @@ TEST_P(SdlRenderDeviceSavingsTest, AnUnturnedFrameIsDrawnPixelForPixelAsSdlDraws
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, SdlRenderDeviceSavingsTest,
-    testing::Values(FrameCase{"GroundCoversTheFrame", [](RenderDevice& d) { Ground(d), Things(d); }},
-                    // The clear shows through the gap between the tiles.
-                    FrameCase{"GroundLeavesAGap",
-                              [](RenderDevice& d) {
-                                d.DrawSprite(At(kTile, {80, 95}, {160, 50}));
-                                d.DrawSprite(At(kTile, {80, 25}, {160, 50}));
-                                Things(d);
-                              }},
-                    // The ground starts after a translucent sprite: the clear is under that one.
-                    FrameCase{"SomethingTranslucentFirst",
-                              [](RenderDevice& d) {
-                                d.DrawSprite(At(kBlob, {80, 60}, {100, 60}));
-                                Ground(d);
-                                Things(d);
-                              }},
-                    // Opaque copies hanging over every edge, one of them faded: it does not count as cover.
-                    FrameCase{"GroundOverTheEdges",
-                              [](RenderDevice& d) {
-                                d.DrawSprite(At(kTile, {40, 60}, {100, 140}));
-                                d.DrawSprite(At(kTile, {120, 60}, {100, 140}, {1, 1, 1, 0.7f}));
-                                Things(d);
-                              }},
-                    // Faded untinted sprites, scaled and at their own size, over one another and over
-                    // every edge, one wholly off screen, at alphas from barely there to almost full;
-                    // a translucent line over the edges.
-                    FrameCase{"FadedSpritesOverTheEdges",
-                              [](RenderDevice& d) {
-                                Ground(d);
-                                d.DrawSprite(At(kBlob, {80, 60}, {120, 80}, {1, 1, 1, 0.5f}));
-                                d.DrawSprite(At(kBlob, {70, 55}, {24, 16}, {1, 1, 1, 0.3f}));
-                                d.DrawSprite(At(kTile, {5, 115}, {40, 30}, {1, 1, 1, 0.01f}));
-                                d.DrawSprite(At(kBlob, {158, 3}, {48, 32}, {1, 1, 1, 0.99f}));
-                                d.DrawSprite(At(kBlob, {-2, 60}, {30, 70}, {1, 1, 1, 0.75f}));
-                                d.DrawSprite(At(kTile, {130, 118}, {60, 20}, {1, 1, 1, 0.2f}));
-                                d.DrawSprite(At(kBlob, {400, 60}, {48, 32}, {1, 1, 1, 0.5f}));
-                                PolylineDraw line;  // across two edges, over itself where it bends
-                                line.points = {{-20, 40}, {90, 70}, {60, 20}, {200, 130}};
-                                line.startWidth = 14, line.endWidth = 30;
-                                line.color = {0.9f, 0.4f, 0.1f, 0.3f};
-                                d.DrawPolyline(line);
-                                Things(d);
-                              }},
-                    FrameCase{"NothingButTheClear", [](RenderDevice&) {}}),
+    testing::Values(
+        FrameCase{"GroundCoversTheFrame", [](RenderDevice& d) { Ground(d), Things(d); }},
+        // The clear shows through the gap between the tiles.
+        FrameCase{"GroundLeavesAGap",
+                  [](RenderDevice& d) {
+                    d.DrawSprite(At(kTile, {80, 95}, {160, 50}));
+                    d.DrawSprite(At(kTile, {80, 25}, {160, 50}));
+                    Things(d);
+                  }},
+        // The ground starts after a translucent sprite: the clear is under that one.
+        FrameCase{"SomethingTranslucentFirst",
+                  [](RenderDevice& d) {
+                    d.DrawSprite(At(kBlob, {80, 60}, {100, 60}));
+                    Ground(d);
+                    Things(d);
+                  }},
+        // Opaque copies hanging over every edge, one of them faded: it does not count as cover.
+        FrameCase{"GroundOverTheEdges",
+                  [](RenderDevice& d) {
+                    d.DrawSprite(At(kTile, {40, 60}, {100, 140}));
+                    d.DrawSprite(At(kTile, {120, 60}, {100, 140}, {1, 1, 1, 0.7f}));
+                    Things(d);
+                  }},
+        // Faded untinted sprites, scaled and at their own size, over one another and over
+        // every edge, one wholly off screen, at alphas from barely there to almost full;
+        // a translucent line over the edges.
+        FrameCase{"FadedSpritesOverTheEdges",
+                  [](RenderDevice& d) {
+                    Ground(d);
+                    d.DrawSprite(At(kBlob, {80, 60}, {120, 80}, {1, 1, 1, 0.5f}));
+                    d.DrawSprite(At(kBlob, {70, 55}, {24, 16}, {1, 1, 1, 0.3f}));
+                    d.DrawSprite(At(kTile, {5, 115}, {40, 30}, {1, 1, 1, 0.01f}));
+                    d.DrawSprite(At(kBlob, {158, 3}, {48, 32}, {1, 1, 1, 0.99f}));
+                    d.DrawSprite(At(kBlob, {-2, 60}, {30, 70}, {1, 1, 1, 0.75f}));
+                    d.DrawSprite(At(kTile, {130, 118}, {60, 20}, {1, 1, 1, 0.2f}));
+                    d.DrawSprite(At(kBlob, {400, 60}, {48, 32}, {1, 1, 1, 0.5f}));
+                    PolylineDraw line;  // across two edges, over itself where it bends
+                    line.points = {{-20, 40}, {90, 70}, {60, 20}, {200, 130}};
+                    line.startWidth = 14, line.endWidth = 30;
+                    line.color = {0.9f, 0.4f, 0.1f, 0.3f};
+                    d.DrawPolyline(line);
+                    Things(d);
+                  }},
+        // Untinted translucent sprites, every alpha of one over every value of the
+        // ground, over one another and over every edge and corner, scaled and at their
+        // own size, part of a picture among them.
+        FrameCase{"TranslucentSpritesOverTheEdges",
+                  [](RenderDevice& d) {
+                    d.DrawSprite(At(kRamp, {80, 60}, {160, 120}));
+                    for (int y = 0; y < 8; ++y)
+                      for (int x = 0; x < 10; ++x) {
+                        Vector2 at{16.0f * static_cast<float>(x) + 8, 16.0f * static_cast<float>(y) + 8};
+                        d.DrawSprite(At(kGlass, at, {16, 16}));
+                        d.DrawSprite(At(kGlass, at + Vector2{5, 3}, {16, 16}));
+                      }
+                    for (Vector2 at :
+                         {Vector2{-3, 60}, {163, 60}, {80, -5}, {80, 125}, {0, 0}, {160, 120}, {-2, 119}, {157, 2}})
+                      d.DrawSprite(At(kGlass, at, {16, 16}));
+                    d.DrawSprite(At(kGlass, {30, 40}, {32, 48}));
+                    d.DrawSprite(At(kGlass, {150, 100}, {40, 40}));
+                    d.DrawSprite(At(kBlob, {4, 60}, {48, 32}));
+                    d.DrawSprite(At(kBlob, {140, 4}, {24, 16}));
+                    Sprite corner = kGlass;  // the upper right quarter
+                    corner.rect = {8, 8, 8, 8};
+                    d.DrawSprite(At(corner, {100, 50}, {8, 8}));
+                    d.DrawSprite(At(corner, {159, 119}, {8, 8}));
+                    d.DrawSprite(At(corner, {60, 90}, {24, 24}));
+                  }},
+        FrameCase{"NothingButTheClear", [](RenderDevice&) {}}),
     [](const testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
 
 struct TurnCase {
