@@ -422,6 +422,7 @@ struct SdlRenderDevice::Impl {
     bool whole;  // the whole texture, else `from`
     SDL_Rect from, to;
     Color color;
+    const std::vector<Uint32>* pixels;  // a copy in the target's format, copied here; else null
   };
   // A translucent rectangle at a drawn size under an alpha below full, with SDL's blend worked out
   // ahead: each pixel's alpha times the fade, and its colours times that alpha.
@@ -449,6 +450,10 @@ struct SdlRenderDevice::Impl {
   struct Scaled {
     SDL_Texture* texture = nullptr;
     std::uint64_t lastFrame = 0;
+    // The texture's pixels, width x height, where it is in the target's format: such a copy is a
+    // copy of bytes, done here with ordinary stores (SDL's bypass the cache, so that the sprites
+    // blended over it next wait on memory).
+    std::vector<Uint32> pixels;
   };
   struct Text {
     SDL_Texture* texture = nullptr;
@@ -582,12 +587,12 @@ struct SdlRenderDevice::Impl {
   }
 
   // `src` of the texture scaled to width x height, made on first use; null when it cannot be.
-  SDL_Texture* ScaledFor(const Texture& t, const SDL_Rect& src, int width, int height, bool native) {
+  const Scaled* ScaledFor(const Texture& t, const SDL_Rect& src, int width, int height, bool native) {
     ScaledKey key{t.texture, src.x, src.y, src.w, src.h, width, height, native};
     auto found = scaled.find(key);
     if (found != scaled.end()) {
       found->second.lastFrame = frame;
-      return found->second.texture;
+      return &found->second;
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, t.pixels->format->format);
     if (!surface) return nullptr;
@@ -604,11 +609,21 @@ struct SdlRenderDevice::Impl {
       surface = converted;
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    Scaled made{texture, frame, {}};
+    Uint32 format = 0;
+    if (native && texture && SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) == 0 &&
+        format == targetFormat && surface->format->BytesPerPixel == 4 && SDL_LockSurface(surface) == 0) {
+      made.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+      for (int y = 0; y < height; ++y)
+        std::memcpy(made.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
+                    static_cast<const Uint8*>(surface->pixels) + y * surface->pitch,
+                    static_cast<std::size_t>(width) * 4);
+      SDL_UnlockSurface(surface);
+    }
     SDL_FreeSurface(surface);
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    scaled.emplace(key, Scaled{texture, frame});
-    return texture;
+    return &scaled.emplace(key, std::move(made)).first->second;
   }
 
   // `src` of the texture as SDL copies it at width x height: the texture's own pixels, or their copy
@@ -725,6 +740,24 @@ struct SdlRenderDevice::Impl {
     return true;
   }
 
+  // Copies `pixels` (`to`'s size, in the target's format) to `to` as SDL's unblended copy would,
+  // clipped to the target; false, drawing nothing, where SDL's drawing does not go plainly to the
+  // window's surface.
+  bool CopyPixels(const std::vector<Uint32>& pixels, const SDL_Rect& to) {
+    SDL_Surface* target = PlainTarget();
+    if (!target) return false;
+    const SDL_Rect bounds{0, 0, target->w, target->h};
+    SDL_Rect box;
+    if (SDL_IntersectRect(&to, &bounds, &box))
+      for (int y = 0; y < box.h; ++y)
+        std::memcpy(static_cast<Uint8*>(target->pixels) + (box.y + y) * target->pitch + box.x * 4,
+                    pixels.data() + static_cast<std::size_t>(box.y - to.y + y) * static_cast<std::size_t>(to.w) +
+                        static_cast<std::size_t>(box.x - to.x),
+                    static_cast<std::size_t>(box.w) * 4);
+    Release(target);
+    return true;
+  }
+
   // Blends `rects` (one row each, inside the target) in a translucent colour as SDL's fill would;
   // false, drawing nothing, where SDL's drawing does not go plainly to the window's surface.
   bool BlendRows(Color c) {
@@ -786,6 +819,7 @@ struct SdlRenderDevice::Impl {
     clearPending = false;
     if (!HeldCopiesCover()) Clear(clearColor);
     for (const HeldCopy& c : held) {
+      if (c.pixels && CopyPixels(*c.pixels, c.to)) continue;
       Tint(c.texture, c.color);
       SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);
       SDL_RenderCopy(renderer, c.texture, c.whole ? nullptr : &c.from, &c.to);
@@ -1079,14 +1113,19 @@ void SdlRenderDevice::DrawSprite(const SpriteDraw& draw) {
     // A rectangle drawn at its own size is copied from the texture itself: a copy of it scaled one
     // to one holds the same pixels (and a fill that grows would make one every frame).
     const bool ownSize = m.savings && !native && dst.w == src.w && dst.h == src.h;
+    const std::vector<Uint32>* nativePixels = nullptr;
     if (fits && !ownSize) {
-      if (SDL_Texture* scaled = m.ScaledFor(t, src, dst.w, dst.h, native)) source = scaled, from = nullptr;
+      if (const Impl::Scaled* scaled = m.ScaledFor(t, src, dst.w, dst.h, native)) {
+        source = scaled->texture, from = nullptr;
+        if (native && !scaled->pixels.empty()) nativePixels = &scaled->pixels;
+      }
     }
     if (m.clearPending && replaces && m.held.size() < kMaxHeldCopies) {
-      m.held.push_back({source, from == nullptr, src, dst, draw.color});
+      m.held.push_back({source, from == nullptr, src, dst, draw.color, nativePixels});
       return;
     }
     m.Flush();
+    if (nativePixels && m.CopyPixels(*nativePixels, dst)) return;
     if (m.savings && turning) {
       // Whole degrees, so that a sprite turning slowly, or many ants heading alike, share pictures.
       int degrees = static_cast<int>(std::lround(std::remainder(angle, 360.0)));

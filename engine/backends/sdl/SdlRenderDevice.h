@@ -18,7 +18,8 @@
 //
 // The software renderer is spared work that does not change the picture: a frame that opens with
 // opaque copies covering the whole target is not cleared first; an opaque texture copied as it is
-// comes from a copy held in the target's own pixel format (no converting blit); and a turned
+// comes from a copy held in the target's own pixel format (no converting blit), its bytes copied by
+// the device with ordinary stores (SDL's bypass the cache the draws over it read); and a turned
 // sprite drawn again is copied from a turned picture kept for it, made by SDL's own rotation at the
 // angle rounded to a whole degree (it differs from a fresh rotation by that rounding only). A
 // turned picture is made on its second use and dropped after a second without one. An untinted
