@@ -270,14 +270,16 @@ void CopyRow(const std::uint32_t* s, std::uint32_t* d, int n) {
 }
 
 // An ARGB picture cut ahead for SDL's per-pixel blend: per row, its transparent stretches left out,
-// long opaque ones copied and the rest blended.
+// long opaque ones copied and the rest blended. It holds its pixels, or views those of a surface
+// that outlives it and does not change.
 struct RunPicture {
   struct Run {
     int x0, x1;
     bool copy;
   };
-  int width = 0, height = 0;
-  std::vector<std::uint32_t> pixels;
+  int width = 0, height = 0, pitch = 0;  // the pitch in pixels
+  const std::uint32_t* viewed = nullptr;
+  std::vector<std::uint32_t> own;
   std::vector<Run> runs;
   std::vector<std::uint32_t> rowStart;  // each row's first run; one more at the end
 
@@ -297,12 +299,13 @@ struct RunPicture {
   }
 
   RunPicture() = default;
-  RunPicture(const std::uint32_t* from, int pitchPixels, int w, int h) : width(w), height(h) {
-    pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  RunPicture(const std::uint32_t* from, int pitchPixels, int w, int h, bool view = false)
+      : width(w), height(h), pitch(view ? pitchPixels : w), viewed(view ? from : nullptr) {
+    if (!view) own.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     rowStart.reserve(static_cast<std::size_t>(h) + 1);
     for (int y = 0; y < h; ++y) {
       const std::uint32_t* row = from + static_cast<std::ptrdiff_t>(y) * pitchPixels;
-      std::copy(row, row + w, pixels.begin() + static_cast<std::ptrdiff_t>(y) * w);
+      if (!view) std::copy(row, row + w, own.begin() + static_cast<std::ptrdiff_t>(y) * w);
       rowStart.push_back(static_cast<std::uint32_t>(runs.size()));
       auto alpha = [row](int x) { return row[x] >> 24; };
       for (int x = 0; x < w;) {
@@ -345,6 +348,7 @@ struct RunPicture {
   }
 
   bool empty() const { return runs.empty(); }
+  const std::uint32_t* data() const { return viewed ? viewed : own.data(); }
 
   // The picture's columns from `col` on, `count` of them, of rows `row` on, `rows` of them, into
   // `target` from (outX, outY) on; the rectangle lies inside both.
@@ -352,7 +356,7 @@ struct RunPicture {
     const int end = col + count;
     for (int y = 0; y < rows; ++y) {
       const std::size_t r = static_cast<std::size_t>(row + y);
-      const std::uint32_t* src = pixels.data() + r * static_cast<std::size_t>(width);
+      const std::uint32_t* src = data() + r * static_cast<std::size_t>(pitch);
       auto* out =
           reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(target.pixels) + (outY + y) * target.pitch) + outX;
       for (std::uint32_t i = rowStart[r]; i < rowStart[r + 1]; ++i) {
@@ -374,6 +378,8 @@ struct SdlRenderDevice::Impl {
     SDL_Surface* pixels = nullptr;   // kept on the software renderer, to scale copies from
     int width = 0, height = 0;
     bool opaque = false;  // every pixel's alpha is full: copied without blending when untinted
+    // Its pixels cut into runs, for untinted copies at its own size; made on the first.
+    std::unique_ptr<RunPicture> runs;
   };
   // A rectangle of a texture scaled to the size it is drawn at; `native` in the target's pixel
   // format (an opaque copy), otherwise in the texture's.
@@ -443,10 +449,6 @@ struct SdlRenderDevice::Impl {
     std::vector<Uint32> pixels;  // ARGB, width x height
     std::uint64_t lastFrame = 0;
   };
-  struct Picture {
-    RunPicture picture;
-    std::uint64_t lastFrame = 0;
-  };
   struct Scaled {
     SDL_Texture* texture = nullptr;
     std::uint64_t lastFrame = 0;
@@ -454,6 +456,7 @@ struct SdlRenderDevice::Impl {
     // copy of bytes, done here with ordinary stores (SDL's bypass the cache, so that the sprites
     // blended over it next wait on memory).
     std::vector<Uint32> pixels;
+    std::unique_ptr<RunPicture> runs;  // for untinted copies, made on the first
   };
   struct Text {
     SDL_Texture* texture = nullptr;
@@ -487,9 +490,6 @@ struct SdlRenderDevice::Impl {
   // SDL blends a copy under an alpha below full a few times slower than an unfaded one; the device
   // blends those into the window's surface itself, with SDL's arithmetic, so the pixels are the same.
   std::unordered_map<FadedKey, Faded, FadedKeyHash> faded;
-  // Untinted translucent copies the same way, from pictures cut into runs, kept while drawn every
-  // frame (by the key of their scaled copy).
-  std::unordered_map<ScaledKey, Picture, ScaledKeyHash> pictures;
   std::map<std::pair<int, int>, TTF_Font*> fonts;  // by point size and outline width
   bool fontMissing = false;
   float lineSkipPerPoint = 0.0f;
@@ -553,7 +553,7 @@ struct SdlRenderDevice::Impl {
     }
   }
 
-  const Texture& TextureFor(const std::string& path) {
+  Texture& TextureFor(const std::string& path) {
     auto [it, added] = textures.try_emplace(path);
     if (!added) return it->second;
     std::filesystem::path file = assetRoot / path;
@@ -586,13 +586,23 @@ struct SdlRenderDevice::Impl {
     return t;
   }
 
-  // `src` of the texture scaled to width x height, made on first use; null when it cannot be.
-  const Scaled* ScaledFor(const Texture& t, const SDL_Rect& src, int width, int height, bool native) {
+  // `src` of the texture scaled to width x height, made on first use, with its pixels cut into
+  // runs where `cut` asks for them; null when it cannot be made.
+  const Scaled* ScaledFor(const Texture& t, const SDL_Rect& src, int width, int height, bool native, bool cut) {
     ScaledKey key{t.texture, src.x, src.y, src.w, src.h, width, height, native};
     auto found = scaled.find(key);
     if (found != scaled.end()) {
-      found->second.lastFrame = frame;
-      return &found->second;
+      Scaled& s = found->second;
+      s.lastFrame = frame;
+      if (cut && !s.runs) {
+        if (SDL_Surface* sized = SizedCopy(t, src, width, height)) {
+          s.runs = std::make_unique<RunPicture>(static_cast<const std::uint32_t*>(sized->pixels), sized->pitch / 4,
+                                                width, height);
+          SDL_UnlockSurface(sized);
+          SDL_FreeSurface(sized);
+        }
+      }
+      return &s;
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, t.pixels->format->format);
     if (!surface) return nullptr;
@@ -601,6 +611,10 @@ struct SdlRenderDevice::Impl {
       SDL_FreeSurface(surface);
       return nullptr;
     }
+    std::unique_ptr<RunPicture> runs;
+    if (cut && !native && surface->format->format == SDL_PIXELFORMAT_ARGB8888)
+      runs = std::make_unique<RunPicture>(static_cast<const std::uint32_t*>(surface->pixels), surface->pitch / 4, width,
+                                          height);
     if (native) {
       // Every alpha is full: the conversion drops it and keeps the colours.
       SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, targetFormat, 0);
@@ -609,7 +623,7 @@ struct SdlRenderDevice::Impl {
       surface = converted;
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-    Scaled made{texture, frame, {}};
+    Scaled made{texture, frame, {}, std::move(runs)};
     Uint32 format = 0;
     if (native && texture && SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) == 0 &&
         format == targetFormat && surface->format->BytesPerPixel == 4 && SDL_LockSurface(surface) == 0) {
@@ -643,20 +657,12 @@ struct SdlRenderDevice::Impl {
     return sized;
   }
 
-  // `src` of the texture at width x height cut into runs; null when it cannot be made.
-  const RunPicture* PictureFor(const Texture& t, const SDL_Rect& src, int width, int height) {
-    ScaledKey key{t.texture, src.x, src.y, src.w, src.h, width, height, false};
-    auto found = pictures.find(key);
-    if (found != pictures.end()) {
-      found->second.lastFrame = frame;
-      return &found->second.picture;
-    }
-    SDL_Surface* sized = SizedCopy(t, src, width, height);
-    if (!sized) return nullptr;
-    Picture made{RunPicture(static_cast<const std::uint32_t*>(sized->pixels), sized->pitch / 4, width, height), frame};
-    SDL_UnlockSurface(sized);
-    SDL_FreeSurface(sized);
-    return &pictures.emplace(key, std::move(made)).first->second.picture;
+  // The texture's pixels cut into runs, made on first use; null where it keeps none.
+  const RunPicture* RunsOf(Texture& t) {
+    if (!t.runs && t.pixels && t.pixels->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(t.pixels))
+      t.runs = std::make_unique<RunPicture>(static_cast<const std::uint32_t*>(t.pixels->pixels), t.pixels->pitch / 4,
+                                            t.width, t.height, true);
+    return t.runs.get();
   }
 
   // `src` of the texture at width x height faded by `alpha`; null when it cannot be made.
@@ -868,7 +874,7 @@ struct SdlRenderDevice::Impl {
     if (t.texture) return t.texture;
     t.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.at.w, t.at.h);
     if (!t.texture) return nullptr;
-    if (SDL_UpdateTexture(t.texture, nullptr, t.picture.pixels.data(), t.at.w * 4) != 0) {
+    if (SDL_UpdateTexture(t.texture, nullptr, t.picture.data(), t.picture.pitch * 4) != 0) {
       SDL_DestroyTexture(t.texture);
       return t.texture = nullptr;
     }
@@ -1080,7 +1086,7 @@ void SdlRenderDevice::DrawSprite(const SpriteDraw& draw) {
     m.FillBox(box, angle, draw.color);
     return;
   }
-  const Impl::Texture& t = m.TextureFor(draw.sprite->texture);
+  Impl::Texture& t = m.TextureFor(draw.sprite->texture);
   if (!t.texture) {
     m.Flush();
     m.FillBox(box, angle, kMissingTexture);
@@ -1113,11 +1119,16 @@ void SdlRenderDevice::DrawSprite(const SpriteDraw& draw) {
     // A rectangle drawn at its own size is copied from the texture itself: a copy of it scaled one
     // to one holds the same pixels (and a fill that grows would make one every frame).
     const bool ownSize = m.savings && !native && dst.w == src.w && dst.h == src.h;
+    const bool inside = src.x >= 0 && src.y >= 0 && src.x + src.w <= t.width && src.y + src.h <= t.height;
+    // An untinted translucent copy is blended here from its pixels cut into runs.
+    const bool cut = kPixelAlphaAsSdl && m.savings && !turning && !t.opaque && Untinted(draw.color) && inside;
     const std::vector<Uint32>* nativePixels = nullptr;
+    const RunPicture* runs = nullptr;
     if (fits && !ownSize) {
-      if (const Impl::Scaled* scaled = m.ScaledFor(t, src, dst.w, dst.h, native)) {
+      if (const Impl::Scaled* scaled = m.ScaledFor(t, src, dst.w, dst.h, native, cut)) {
         source = scaled->texture, from = nullptr;
         if (native && !scaled->pixels.empty()) nativePixels = &scaled->pixels;
+        runs = scaled->runs.get();
       }
     }
     if (m.clearPending && replaces && m.held.size() < kMaxHeldCopies) {
@@ -1147,17 +1158,14 @@ void SdlRenderDevice::DrawSprite(const SpriteDraw& draw) {
       }
     }
     const Uint8 alpha = Channel(draw.color.a);
-    const bool inside = src.x >= 0 && src.y >= 0 && src.x + src.w <= t.width && src.y + src.h <= t.height;
     if (m.savings && !turning && alpha < 255 && fits && inside && (ownSize || !from) && Channel(draw.color.r) == 255 &&
         Channel(draw.color.g) == 255 && Channel(draw.color.b) == 255) {
       if (const Impl::Faded* faded = m.FadedFor(t, src, dst.w, dst.h, alpha))
         if (m.BlendFaded(*faded, dst.w, dst)) return;
     }
-    if (kPixelAlphaAsSdl && m.savings && !turning && !t.opaque && Untinted(draw.color) && fits && inside &&
-        (ownSize || !from)) {
-      if (const RunPicture* picture = m.PictureFor(t, src, dst.w, dst.h))
-        if (m.BlendPicture(*picture, {0, 0, dst.w, dst.h}, dst)) return;
-    }
+    if (cut && ownSize) runs = m.RunsOf(t);
+    if (cut && runs && (ownSize || !from) && m.BlendPicture(*runs, from ? src : SDL_Rect{0, 0, dst.w, dst.h}, dst))
+      return;
     Impl::Tint(source, draw.color);
     Impl::Blend(source, t.opaque && angle == 0.0, draw.color);
     if (angle == 0.0 && flip == 0) SDL_RenderCopy(m.renderer, source, from, &dst);
@@ -1288,8 +1296,6 @@ void SdlRenderDevice::EndFrame() {
   m.EvictUnused(m.scaled);
   for (auto it = m.faded.begin(); it != m.faded.end();)
     it = it->second.lastFrame == m.frame ? std::next(it) : m.faded.erase(it);
-  for (auto it = m.pictures.begin(); it != m.pictures.end();)
-    it = it->second.lastFrame == m.frame ? std::next(it) : m.pictures.erase(it);
   if (m.frame % 16 == 0) m.EvictTurned();
 }
 

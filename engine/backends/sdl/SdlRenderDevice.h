@@ -25,9 +25,10 @@
 // turned picture is made on its second use and dropped after a second without one. An untinted
 // sprite faded below full alpha (SDL's slowest copy) is blended into the window's surface by the
 // device itself, with SDL's arithmetic, from a faded picture kept while it is drawn every frame;
-// so are untinted translucent copies (turned pictures, and others kept the same way as faded
-// ones), cut ahead into runs per row: transparent pixels left out, opaque ones copied, the others
-// blended four at a time, for the same pixels as SDL's per-pixel alpha blend.
+// so are untinted translucent copies (of turned pictures, scaled copies and textures at their own
+// size), cut ahead into runs per row and kept with the picture they come from: transparent pixels
+// left out, opaque ones copied, the others blended four at a time, for the same pixels as SDL's
+// per-pixel alpha blend.
 //
 // The renderer's pixels (y up, the Display's size) are mapped onto the window's drawable (y down),
 // scaled if the two sizes differ. Headless, the offscreen video driver with

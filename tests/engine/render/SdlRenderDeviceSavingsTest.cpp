@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                   }},
         // Untinted translucent sprites, every alpha of one over every value of the
         // ground, over one another and over every edge and corner, scaled and at their
-        // own size, part of a picture among them.
+        // own size, part of a picture among them, and one scaled for a tinted copy first.
         FrameCase{"TranslucentSpritesOverTheEdges",
                   [](RenderDevice& d) {
                     d.DrawSprite(At(kRamp, {80, 60}, {160, 120}));
@@ -264,6 +264,9 @@ INSTANTIATE_TEST_SUITE_P(
                     d.DrawSprite(At(kGlass, {150, 100}, {40, 40}));
                     d.DrawSprite(At(kBlob, {4, 60}, {48, 32}));
                     d.DrawSprite(At(kBlob, {140, 4}, {24, 16}));
+                    // Scaled for a tinted copy first.
+                    d.DrawSprite(At(kBlob, {100, 20}, {36, 20}, {0.5f, 1, 1, 1}));
+                    d.DrawSprite(At(kBlob, {110, 26}, {36, 20}));
                     Sprite corner = kGlass;  // the upper right quarter
                     corner.rect = {8, 8, 8, 8};
                     d.DrawSprite(At(corner, {100, 50}, {8, 8}));
