@@ -14,9 +14,11 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -900,7 +902,7 @@ struct SdlRenderDevice::Impl {
     Turned made;
     if (!MakeTurned(source, from, key.width, key.height, key.degrees, key.flip, made)) return nullptr;
     made.lastFrame = frame;
-    return &turned.emplace(key, made).first->second;
+    return &turned.emplace(key, std::move(made)).first->second;
   }
 
   void EvictTurned() {
@@ -1150,11 +1152,12 @@ void SdlRenderDevice::DrawSprite(const SpriteDraw& draw) {
         SDL_Rect to{dst.x + picture->at.x, dst.y + picture->at.y, picture->at.w, picture->at.h};
         if (kPixelAlphaAsSdl && Untinted(draw.color) && m.BlendPicture(picture->picture, {0, 0, to.w, to.h}, to))
           return;
-        SDL_Texture* texture = m.TextureOf(*picture);
-        if (!texture) return;
-        Impl::Tint(texture, draw.color);
-        SDL_RenderCopy(m.renderer, texture, nullptr, &to);
-        return;
+        if (SDL_Texture* texture = m.TextureOf(*picture)) {
+          Impl::Tint(texture, draw.color);
+          SDL_RenderCopy(m.renderer, texture, nullptr, &to);
+          return;
+        }
+        // Without a texture of it, SDL turns the sprite itself.
       }
     }
     const Uint8 alpha = Channel(draw.color.a);
