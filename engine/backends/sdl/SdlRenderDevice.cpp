@@ -14,9 +14,11 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -111,6 +113,11 @@ Uint8 Channel(float v) {
   return static_cast<Uint8>(std::lround(v * 255.0f));
 }
 
+// Copied with neither a colour nor an alpha change.
+bool Untinted(Color c) {
+  return Channel(c.r) == 255 && Channel(c.g) == 255 && Channel(c.b) == 255 && Channel(c.a) == 255;
+}
+
 struct Point {
   float x, y;
 };
@@ -194,6 +201,177 @@ void BlendFadedRow(const std::uint32_t* s, std::uint32_t* d, int n) {
   }
 }
 
+// SDL's per-pixel blend on x86-64, where it takes its MMX blitter; elsewhere it rounds otherwise
+// and such copies are left to it.
+#if defined(__x86_64__)
+constexpr bool kPixelAlphaAsSdl = true;
+#else
+constexpr bool kPixelAlphaAsSdl = false;
+#endif
+
+// SDL's blend of an ARGB picture into an XRGB target under no colour or alpha change (its
+// per-pixel alpha blitter): each byte, the unused one too, becomes s * m / 256 + d * (255 - A) / 256,
+// each term rounded down, m being A for a colour and 255 for the alpha; a transparent pixel leaves
+// the target as it is and an opaque one is copied whole. Multipliers of 0 and 256 give those two
+// cases from the same arithmetic, so any stretch of a picture may be blended whole.
+void BlendPixelAlphaRow(const std::uint32_t* s, std::uint32_t* d, int n) {
+#if defined(__SSE2__)
+  if (n >= 4) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    auto half = [&](__m128i src, __m128i dst) {
+      __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xFF), 0xFF);
+      __m128i own = _mm_sub_epi16(_mm_or_si128(alpha, alphaLanes), _mm_cmpeq_epi16(alpha, full));
+      __m128i keep = _mm_sub_epi16(_mm_xor_si128(alpha, full), _mm_cmpeq_epi16(alpha, zero));
+      return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(src, own), 8), _mm_srli_epi16(_mm_mullo_epi16(dst, keep), 8));
+    };
+    auto blend = [&](__m128i src, __m128i dst) {
+      return _mm_packus_epi16(half(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero)),
+                              half(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero)));
+    };
+    // The last four pixels are blended from the target as it was, so that they may overlap the
+    // ones before.
+    const __m128i lastSrc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 4));
+    const __m128i lastDst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + n - 4));
+    for (int x = 0; x + 4 < n; x += 4) {
+      __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+      __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), blend(src, dst));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 4), blend(lastSrc, lastDst));
+    return;
+  }
+#endif
+  for (int x = 0; x < n; ++x) {
+    const std::uint32_t p = s[x], a = p >> 24;
+    if (a == 0) continue;
+    if (a == 255) {
+      d[x] = p;
+      continue;
+    }
+    const std::uint32_t q = d[x];
+    auto lane = [&](int shift, std::uint32_t own) {
+      return ((((p >> shift) & 255) * own >> 8) + (((q >> shift) & 255) * (255 - a) >> 8)) << shift;
+    };
+    d[x] = lane(24, 255) | lane(16, a) | lane(8, a) | lane(0, a);
+  }
+}
+
+// Short rows of pixels copied inline (a call to memcpy costs more than most of them).
+void CopyRow(const std::uint32_t* s, std::uint32_t* d, int n) {
+#if defined(__SSE2__)
+  if (n >= 4) {
+    for (int x = 0; x + 4 < n; x += 4)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 4),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 4)));
+    return;
+  }
+#endif
+  for (int x = 0; x < n; ++x) d[x] = s[x];
+}
+
+// An ARGB picture cut ahead for SDL's per-pixel blend: per row, its transparent stretches left out,
+// long opaque ones copied and the rest blended. It holds its pixels, or views those of a surface
+// that outlives it and does not change.
+struct RunPicture {
+  struct Run {
+    int x0, x1;
+    bool copy;
+  };
+  int width = 0, height = 0, pitch = 0;  // the pitch in pixels
+  const std::uint32_t* viewed = nullptr;
+  std::vector<std::uint32_t> own;
+  std::vector<Run> runs;
+  std::vector<std::uint32_t> rowStart;  // each row's first run; one more at the end
+
+  // Short gaps are blended over rather than cut, and short opaque stretches blended with the rest:
+  // a run costs more than a few pixels.
+  static constexpr int kGap = 4, kCopy = 8;
+
+  // A blend leaves transparent pixels as they are and copies opaque ones, so a blended run may take
+  // in any of them: a short one grows to four pixels where the row is as wide, to be blended four at
+  // a time. It grows by three at most, into a gap or a copied run, never into another blended one.
+  void Blended(int x0, int x1, int w) {
+    if (x1 - x0 < 4 && w >= 4) {
+      x1 = std::min(w, x0 + 4);
+      x0 = x1 - 4;
+    }
+    runs.push_back({x0, x1, false});
+  }
+
+  RunPicture() = default;
+  RunPicture(const std::uint32_t* from, int pitchPixels, int w, int h, bool view = false)
+      : width(w), height(h), pitch(view ? pitchPixels : w), viewed(view ? from : nullptr) {
+    if (!view) own.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    rowStart.reserve(static_cast<std::size_t>(h) + 1);
+    for (int y = 0; y < h; ++y) {
+      const std::uint32_t* row = from + static_cast<std::ptrdiff_t>(y) * pitchPixels;
+      if (!view) std::copy(row, row + w, own.begin() + static_cast<std::ptrdiff_t>(y) * w);
+      rowStart.push_back(static_cast<std::uint32_t>(runs.size()));
+      auto alpha = [row](int x) { return row[x] >> 24; };
+      for (int x = 0; x < w;) {
+        if (alpha(x) == 0) {
+          ++x;
+          continue;
+        }
+        // A drawn stretch, up to a gap of at least kGap transparent pixels or the row's end.
+        int end = x + 1;
+        for (int k = end; k < w;) {
+          if (alpha(k) != 0) {
+            end = ++k;
+            continue;
+          }
+          int g = k;
+          while (g < w && alpha(g) == 0) ++g;
+          if (g - k >= kGap || g == w) break;
+          k = g;
+        }
+        int blendFrom = x;
+        for (int i = x; i < end;) {
+          if (alpha(i) != 255) {
+            ++i;
+            continue;
+          }
+          int j = i;
+          while (j < end && alpha(j) == 255) ++j;
+          if (j - i >= kCopy) {
+            if (blendFrom < i) Blended(blendFrom, i, w);
+            runs.push_back({i, j, true});
+            blendFrom = j;
+          }
+          i = j;
+        }
+        if (blendFrom < end) Blended(blendFrom, end, w);
+        x = end;
+      }
+    }
+    rowStart.push_back(static_cast<std::uint32_t>(runs.size()));
+  }
+
+  bool empty() const { return runs.empty(); }
+  const std::uint32_t* data() const { return viewed ? viewed : own.data(); }
+
+  // The picture's columns from `col` on, `count` of them, of rows `row` on, `rows` of them, into
+  // `target` from (outX, outY) on; the rectangle lies inside both.
+  void Draw(SDL_Surface& target, int col, int row, int count, int rows, int outX, int outY) const {
+    const int end = col + count;
+    for (int y = 0; y < rows; ++y) {
+      const std::size_t r = static_cast<std::size_t>(row + y);
+      const std::uint32_t* src = data() + r * static_cast<std::size_t>(pitch);
+      auto* out =
+          reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(target.pixels) + (outY + y) * target.pitch) + outX;
+      for (std::uint32_t i = rowStart[r]; i < rowStart[r + 1]; ++i) {
+        const Run& run = runs[i];
+        const int a = std::max(run.x0, col), b = std::min(run.x1, end);
+        if (a >= b) continue;
+        if (run.copy) CopyRow(src + a, out + (a - col), b - a);
+        else BlendPixelAlphaRow(src + a, out + (a - col), b - a);
+      }
+    }
+  }
+};
+
 }  // namespace
 
 struct SdlRenderDevice::Impl {
@@ -202,6 +380,8 @@ struct SdlRenderDevice::Impl {
     SDL_Surface* pixels = nullptr;   // kept on the software renderer, to scale copies from
     int width = 0, height = 0;
     bool opaque = false;  // every pixel's alpha is full: copied without blending when untinted
+    // Its pixels cut into runs, for untinted copies at its own size; made on the first.
+    std::unique_ptr<RunPicture> runs;
   };
   // A rectangle of a texture scaled to the size it is drawn at; `native` in the target's pixel
   // format (an opaque copy), otherwise in the texture's.
@@ -236,8 +416,10 @@ struct SdlRenderDevice::Impl {
   };
   // SDL's rotation of a rectangle, cut to the pixels it does not leave transparent (the others
   // would leave the target as it is); `at` is where it goes from the unturned rectangle's corner.
-  // No texture: nothing is left to draw.
+  // An empty picture: nothing is left to draw. Most copies are untinted and blended here; the
+  // texture is made for the others.
   struct Turned {
+    RunPicture picture;
     SDL_Texture* texture = nullptr;
     SDL_Rect at{0, 0, 0, 0};
     std::uint64_t lastFrame = 0;
@@ -248,6 +430,7 @@ struct SdlRenderDevice::Impl {
     bool whole;  // the whole texture, else `from`
     SDL_Rect from, to;
     Color color;
+    const std::vector<Uint32>* pixels;  // a copy in the target's format, copied here; else null
   };
   // A translucent rectangle at a drawn size under an alpha below full, with SDL's blend worked out
   // ahead: each pixel's alpha times the fade, and its colours times that alpha.
@@ -271,6 +454,11 @@ struct SdlRenderDevice::Impl {
   struct Scaled {
     SDL_Texture* texture = nullptr;
     std::uint64_t lastFrame = 0;
+    // The texture's pixels, width x height, where it is in the target's format: such a copy is a
+    // copy of bytes, done here with ordinary stores (SDL's bypass the cache, so that the sprites
+    // blended over it next wait on memory).
+    std::vector<Uint32> pixels;
+    std::unique_ptr<RunPicture> runs;  // for untinted copies, made on the first
   };
   struct Text {
     SDL_Texture* texture = nullptr;
@@ -367,7 +555,7 @@ struct SdlRenderDevice::Impl {
     }
   }
 
-  const Texture& TextureFor(const std::string& path) {
+  Texture& TextureFor(const std::string& path) {
     auto [it, added] = textures.try_emplace(path);
     if (!added) return it->second;
     std::filesystem::path file = assetRoot / path;
@@ -400,13 +588,23 @@ struct SdlRenderDevice::Impl {
     return t;
   }
 
-  // `src` of the texture scaled to width x height, made on first use; null when it cannot be.
-  SDL_Texture* ScaledFor(const Texture& t, const SDL_Rect& src, int width, int height, bool native) {
+  // `src` of the texture scaled to width x height, made on first use, with its pixels cut into
+  // runs where `cut` asks for them; null when it cannot be made.
+  const Scaled* ScaledFor(const Texture& t, const SDL_Rect& src, int width, int height, bool native, bool cut) {
     ScaledKey key{t.texture, src.x, src.y, src.w, src.h, width, height, native};
     auto found = scaled.find(key);
     if (found != scaled.end()) {
-      found->second.lastFrame = frame;
-      return found->second.texture;
+      Scaled& s = found->second;
+      s.lastFrame = frame;
+      if (cut && !s.runs) {
+        if (SDL_Surface* sized = SizedCopy(t, src, width, height)) {
+          s.runs = std::make_unique<RunPicture>(static_cast<const std::uint32_t*>(sized->pixels), sized->pitch / 4,
+                                                width, height);
+          SDL_UnlockSurface(sized);
+          SDL_FreeSurface(sized);
+        }
+      }
+      return &s;
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, t.pixels->format->format);
     if (!surface) return nullptr;
@@ -415,6 +613,10 @@ struct SdlRenderDevice::Impl {
       SDL_FreeSurface(surface);
       return nullptr;
     }
+    std::unique_ptr<RunPicture> runs;
+    if (cut && !native && surface->format->format == SDL_PIXELFORMAT_ARGB8888)
+      runs = std::make_unique<RunPicture>(static_cast<const std::uint32_t*>(surface->pixels), surface->pitch / 4, width,
+                                          height);
     if (native) {
       // Every alpha is full: the conversion drops it and keeps the colours.
       SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, targetFormat, 0);
@@ -423,23 +625,27 @@ struct SdlRenderDevice::Impl {
       surface = converted;
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    Scaled made{texture, frame, {}, std::move(runs)};
+    Uint32 format = 0;
+    if (native && texture && SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) == 0 &&
+        format == targetFormat && surface->format->BytesPerPixel == 4 && SDL_LockSurface(surface) == 0) {
+      made.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+      for (int y = 0; y < height; ++y)
+        std::memcpy(made.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
+                    static_cast<const Uint8*>(surface->pixels) + y * surface->pitch,
+                    static_cast<std::size_t>(width) * 4);
+      SDL_UnlockSurface(surface);
+    }
     SDL_FreeSurface(surface);
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    scaled.emplace(key, Scaled{texture, frame});
-    return texture;
+    return &scaled.emplace(key, std::move(made)).first->second;
   }
 
-  // `src` of the texture at width x height faded by `alpha`; null when it cannot be made.
-  const Faded* FadedFor(const Texture& t, const SDL_Rect& src, int width, int height, Uint8 alpha) {
-    FadedKey key{t.texture, src.x, src.y, src.w, src.h, width, height, alpha};
-    auto found = faded.find(key);
-    if (found != faded.end()) {
-      found->second.lastFrame = frame;
-      return &found->second;
-    }
+  // `src` of the texture as SDL copies it at width x height: the texture's own pixels, or their copy
+  // scaled the way ScaledFor makes it; a locked ARGB surface, or null when it cannot be made.
+  SDL_Surface* SizedCopy(const Texture& t, const SDL_Rect& src, int width, int height) {
     if (!t.pixels || t.pixels->format->format != SDL_PIXELFORMAT_ARGB8888) return nullptr;
-    // The pixels as SDL copies them: the texture's own, or its copy scaled the way ScaledFor makes it.
     SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!sized) return nullptr;
     SDL_Rect from = src;
@@ -450,6 +656,27 @@ struct SdlRenderDevice::Impl {
       SDL_FreeSurface(sized);
       return nullptr;
     }
+    return sized;
+  }
+
+  // The texture's pixels cut into runs, made on first use; null where it keeps none.
+  const RunPicture* RunsOf(Texture& t) {
+    if (!t.runs && t.pixels && t.pixels->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(t.pixels))
+      t.runs = std::make_unique<RunPicture>(static_cast<const std::uint32_t*>(t.pixels->pixels), t.pixels->pitch / 4,
+                                            t.width, t.height, true);
+    return t.runs.get();
+  }
+
+  // `src` of the texture at width x height faded by `alpha`; null when it cannot be made.
+  const Faded* FadedFor(const Texture& t, const SDL_Rect& src, int width, int height, Uint8 alpha) {
+    FadedKey key{t.texture, src.x, src.y, src.w, src.h, width, height, alpha};
+    auto found = faded.find(key);
+    if (found != faded.end()) {
+      found->second.lastFrame = frame;
+      return &found->second;
+    }
+    SDL_Surface* sized = SizedCopy(t, src, width, height);
+    if (!sized) return nullptr;
     Faded made;
     made.lastFrame = frame;
     made.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
@@ -504,6 +731,37 @@ struct SdlRenderDevice::Impl {
         auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + (box.y + y) * target->pitch) + box.x;
         BlendFadedRow(s, d, box.w);
       }
+    Release(target);
+    return true;
+  }
+
+  // Copies `from` of a picture to `to` (of the same size) as SDL's blended copy would, clipped to
+  // the target; false, drawing nothing, where SDL's drawing does not go plainly to the window's surface.
+  bool BlendPicture(const RunPicture& picture, const SDL_Rect& from, const SDL_Rect& to) {
+    SDL_Surface* target = PlainTarget();
+    if (!target) return false;
+    const SDL_Rect bounds{0, 0, target->w, target->h};
+    SDL_Rect box;
+    if (SDL_IntersectRect(&to, &bounds, &box))
+      picture.Draw(*target, from.x + box.x - to.x, from.y + box.y - to.y, box.w, box.h, box.x, box.y);
+    Release(target);
+    return true;
+  }
+
+  // Copies `pixels` (`to`'s size, in the target's format) to `to` as SDL's unblended copy would,
+  // clipped to the target; false, drawing nothing, where SDL's drawing does not go plainly to the
+  // window's surface.
+  bool CopyPixels(const std::vector<Uint32>& pixels, const SDL_Rect& to) {
+    SDL_Surface* target = PlainTarget();
+    if (!target) return false;
+    const SDL_Rect bounds{0, 0, target->w, target->h};
+    SDL_Rect box;
+    if (SDL_IntersectRect(&to, &bounds, &box))
+      for (int y = 0; y < box.h; ++y)
+        std::memcpy(static_cast<Uint8*>(target->pixels) + (box.y + y) * target->pitch + box.x * 4,
+                    pixels.data() + static_cast<std::size_t>(box.y - to.y + y) * static_cast<std::size_t>(to.w) +
+                        static_cast<std::size_t>(box.x - to.x),
+                    static_cast<std::size_t>(box.w) * 4);
     Release(target);
     return true;
   }
@@ -569,6 +827,7 @@ struct SdlRenderDevice::Impl {
     clearPending = false;
     if (!HeldCopiesCover()) Clear(clearColor);
     for (const HeldCopy& c : held) {
+      if (c.pixels && CopyPixels(*c.pixels, c.to)) continue;
       Tint(c.texture, c.color);
       SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);
       SDL_RenderCopy(renderer, c.texture, c.whole ? nullptr : &c.from, &c.to);
@@ -608,20 +867,26 @@ struct SdlRenderDevice::Impl {
     made = Turned{};
     if (x1 < 0) return true;
     made.at = {x0 - left, y0 - top, x1 - x0 + 1, y1 - y0 + 1};
-    made.texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, made.at.w, made.at.h);
-    if (!made.texture || SDL_UpdateTexture(made.texture, nullptr,
-                                           pixels.data() + static_cast<std::size_t>(y0 * side + x0), side * 4) != 0) {
-      if (made.texture) SDL_DestroyTexture(made.texture);
-      return false;
-    }
-    SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+    made.picture = RunPicture(pixels.data() + static_cast<std::size_t>(y0 * side + x0), side, made.at.w, made.at.h);
     return true;
+  }
+
+  // The turned picture as a texture, made on first use; null when it cannot be.
+  SDL_Texture* TextureOf(Turned& t) {
+    if (t.texture) return t.texture;
+    t.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.at.w, t.at.h);
+    if (!t.texture) return nullptr;
+    if (SDL_UpdateTexture(t.texture, nullptr, t.picture.data(), t.picture.pitch * 4) != 0) {
+      SDL_DestroyTexture(t.texture);
+      return t.texture = nullptr;
+    }
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    return t.texture;
   }
 
   // The turned picture for `key`, made from `source` on its second use; null on its first, or
   // when it cannot be made.
-  const Turned* TurnedFor(const TurnedKey& key, SDL_Texture* source, const SDL_Rect* from) {
+  Turned* TurnedFor(const TurnedKey& key, SDL_Texture* source, const SDL_Rect* from) {
     auto found = turned.find(key);
     if (found != turned.end()) {
       found->second.lastFrame = frame;
@@ -637,7 +902,7 @@ struct SdlRenderDevice::Impl {
     Turned made;
     if (!MakeTurned(source, from, key.width, key.height, key.degrees, key.flip, made)) return nullptr;
     made.lastFrame = frame;
-    return &turned.emplace(key, made).first->second;
+    return &turned.emplace(key, std::move(made)).first->second;
   }
 
   void EvictTurned() {
@@ -823,7 +1088,7 @@ void SdlRenderDevice::DrawSprite(const SpriteDraw& draw) {
     m.FillBox(box, angle, draw.color);
     return;
   }
-  const Impl::Texture& t = m.TextureFor(draw.sprite->texture);
+  Impl::Texture& t = m.TextureFor(draw.sprite->texture);
   if (!t.texture) {
     m.Flush();
     m.FillBox(box, angle, kMissingTexture);
@@ -856,37 +1121,54 @@ void SdlRenderDevice::DrawSprite(const SpriteDraw& draw) {
     // A rectangle drawn at its own size is copied from the texture itself: a copy of it scaled one
     // to one holds the same pixels (and a fill that grows would make one every frame).
     const bool ownSize = m.savings && !native && dst.w == src.w && dst.h == src.h;
+    const bool inside = src.x >= 0 && src.y >= 0 && src.x + src.w <= t.width && src.y + src.h <= t.height;
+    // An untinted translucent copy is blended here from its pixels cut into runs.
+    const bool cut = kPixelAlphaAsSdl && m.savings && !turning && !t.opaque && Untinted(draw.color) && inside;
+    const std::vector<Uint32>* nativePixels = nullptr;
+    const RunPicture* runs = nullptr;
     if (fits && !ownSize) {
-      if (SDL_Texture* scaled = m.ScaledFor(t, src, dst.w, dst.h, native)) source = scaled, from = nullptr;
+      if (const Impl::Scaled* scaled = m.ScaledFor(t, src, dst.w, dst.h, native, cut)) {
+        source = scaled->texture, from = nullptr;
+        if (native && !scaled->pixels.empty()) nativePixels = &scaled->pixels;
+        runs = scaled->runs.get();
+      }
     }
     if (m.clearPending && replaces && m.held.size() < kMaxHeldCopies) {
-      m.held.push_back({source, from == nullptr, src, dst, draw.color});
+      m.held.push_back({source, from == nullptr, src, dst, draw.color, nativePixels});
       return;
     }
     m.Flush();
+    if (nativePixels && m.CopyPixels(*nativePixels, dst)) return;
     if (m.savings && turning) {
       // Whole degrees, so that a sprite turning slowly, or many ants heading alike, share pictures.
       int degrees = static_cast<int>(std::lround(std::remainder(angle, 360.0)));
       if (degrees == -180) degrees = 180;
       angle = degrees;
       Impl::TurnedKey key{t.texture, src.x, src.y, src.w, src.h, dst.w, dst.h, degrees, flip};
-      const Impl::Turned* picture = nullptr;
+      Impl::Turned* picture = nullptr;
       if (fits && (!from || ownSize) && (degrees != 0 || flip != 0)) picture = m.TurnedFor(key, source, from);
       if (picture) {
-        if (!picture->texture) return;
+        if (picture->picture.empty()) return;
         SDL_Rect to{dst.x + picture->at.x, dst.y + picture->at.y, picture->at.w, picture->at.h};
-        Impl::Tint(picture->texture, draw.color);
-        SDL_RenderCopy(m.renderer, picture->texture, nullptr, &to);
-        return;
+        if (kPixelAlphaAsSdl && Untinted(draw.color) && m.BlendPicture(picture->picture, {0, 0, to.w, to.h}, to))
+          return;
+        if (SDL_Texture* texture = m.TextureOf(*picture)) {
+          Impl::Tint(texture, draw.color);
+          SDL_RenderCopy(m.renderer, texture, nullptr, &to);
+          return;
+        }
+        // Without a texture of it, SDL turns the sprite itself.
       }
     }
     const Uint8 alpha = Channel(draw.color.a);
-    const bool inside = src.x >= 0 && src.y >= 0 && src.x + src.w <= t.width && src.y + src.h <= t.height;
     if (m.savings && !turning && alpha < 255 && fits && inside && (ownSize || !from) && Channel(draw.color.r) == 255 &&
         Channel(draw.color.g) == 255 && Channel(draw.color.b) == 255) {
       if (const Impl::Faded* faded = m.FadedFor(t, src, dst.w, dst.h, alpha))
         if (m.BlendFaded(*faded, dst.w, dst)) return;
     }
+    if (cut && ownSize) runs = m.RunsOf(t);
+    if (cut && runs && (ownSize || !from) && m.BlendPicture(*runs, from ? src : SDL_Rect{0, 0, dst.w, dst.h}, dst))
+      return;
     Impl::Tint(source, draw.color);
     Impl::Blend(source, t.opaque && angle == 0.0, draw.color);
     if (angle == 0.0 && flip == 0) SDL_RenderCopy(m.renderer, source, from, &dst);

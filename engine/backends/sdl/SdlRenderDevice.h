@@ -18,12 +18,17 @@
 //
 // The software renderer is spared work that does not change the picture: a frame that opens with
 // opaque copies covering the whole target is not cleared first; an opaque texture copied as it is
-// comes from a copy held in the target's own pixel format (no converting blit); and a turned
+// comes from a copy held in the target's own pixel format (no converting blit), its bytes copied by
+// the device with ordinary stores (SDL's bypass the cache the draws over it read); and a turned
 // sprite drawn again is copied from a turned picture kept for it, made by SDL's own rotation at the
 // angle rounded to a whole degree (it differs from a fresh rotation by that rounding only). A
 // turned picture is made on its second use and dropped after a second without one. An untinted
 // sprite faded below full alpha (SDL's slowest copy) is blended into the window's surface by the
-// device itself, with SDL's arithmetic, from a faded picture kept while it is drawn every frame.
+// device itself, with SDL's arithmetic, from a faded picture kept while it is drawn every frame;
+// so are untinted translucent copies (of turned pictures, scaled copies and textures at their own
+// size), cut ahead into runs per row and kept with the picture they come from: transparent pixels
+// left out, opaque ones copied, the others blended four at a time, for the same pixels as SDL's
+// per-pixel alpha blend.
 //
 // The renderer's pixels (y up, the Display's size) are mapped onto the window's drawable (y down),
 // scaled if the two sizes differ. Headless, the offscreen video driver with

@@ -60,6 +60,38 @@ void WriteBlob(const std::filesystem::path& file) {
   SDL_FreeSurface(s);
 }
 
+// A frame-sized picture in which every value of every channel lies under many pixels, and no
+// two neighbours alike.
+void WriteRamp(const std::filesystem::path& file) {
+  std::filesystem::create_directories(file.parent_path());
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 160, 120, 32, SDL_PIXELFORMAT_RGBA32);
+  auto* p = static_cast<std::uint8_t*>(s->pixels);
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      const int i = y * s->w + x;
+      std::uint8_t* px = p + y * s->pitch + x * 4;
+      px[0] = static_cast<std::uint8_t>(i), px[1] = static_cast<std::uint8_t>(i * 7 + y);
+      px[2] = static_cast<std::uint8_t>(255 - i % 256 + i / 256), px[3] = 255;
+    }
+  IMG_SavePNG(s, file.string().c_str());
+  SDL_FreeSurface(s);
+}
+
+// Every alpha once, from transparent to opaque, under colours from none to full.
+void WriteGlass(const std::filesystem::path& file) {
+  std::filesystem::create_directories(file.parent_path());
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+  auto* p = static_cast<std::uint8_t*>(s->pixels);
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      std::uint8_t* px = p + y * s->pitch + x * 4;
+      px[0] = static_cast<std::uint8_t>(255 - 16 * y - x), px[1] = static_cast<std::uint8_t>(17 * x);
+      px[2] = static_cast<std::uint8_t>(17 * y), px[3] = static_cast<std::uint8_t>(16 * y + x);
+    }
+  IMG_SavePNG(s, file.string().c_str());
+  SDL_FreeSurface(s);
+}
+
 Sprite MakeSprite(const char* texture, float width, float height) {
   Sprite s;
   s.name = texture;
@@ -71,6 +103,8 @@ Sprite MakeSprite(const char* texture, float width, float height) {
 
 const Sprite kTile = MakeSprite("tile.png", 40, 30);
 const Sprite kBlob = MakeSprite("blob.png", 24, 16);
+const Sprite kRamp = MakeSprite("ramp.png", 160, 120);
+const Sprite kGlass = MakeSprite("glass.png", 16, 16);
 
 SpriteDraw At(const Sprite& sprite, Vector2 center, Vector2 size, Color color = Color::white()) {
   SpriteDraw d;
@@ -120,6 +154,8 @@ class SdlRenderDeviceDrawing : public testing::Test {
     ASSERT_NE(_window, nullptr) << SDL_GetError();
     WriteTile(assets / "tile.png");
     WriteBlob(assets / "blob.png");
+    WriteRamp(assets / "ramp.png");
+    WriteGlass(assets / "glass.png");
   }
   void TearDown() override {
     if (_window) SDL_DestroyWindow(_window);
@@ -166,49 +202,78 @@ TEST_P(SdlRenderDeviceSavingsTest, AnUnturnedFrameIsDrawnPixelForPixelAsSdlDraws
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, SdlRenderDeviceSavingsTest,
-    testing::Values(FrameCase{"GroundCoversTheFrame", [](RenderDevice& d) { Ground(d), Things(d); }},
-                    // The clear shows through the gap between the tiles.
-                    FrameCase{"GroundLeavesAGap",
-                              [](RenderDevice& d) {
-                                d.DrawSprite(At(kTile, {80, 95}, {160, 50}));
-                                d.DrawSprite(At(kTile, {80, 25}, {160, 50}));
-                                Things(d);
-                              }},
-                    // The ground starts after a translucent sprite: the clear is under that one.
-                    FrameCase{"SomethingTranslucentFirst",
-                              [](RenderDevice& d) {
-                                d.DrawSprite(At(kBlob, {80, 60}, {100, 60}));
-                                Ground(d);
-                                Things(d);
-                              }},
-                    // Opaque copies hanging over every edge, one of them faded: it does not count as cover.
-                    FrameCase{"GroundOverTheEdges",
-                              [](RenderDevice& d) {
-                                d.DrawSprite(At(kTile, {40, 60}, {100, 140}));
-                                d.DrawSprite(At(kTile, {120, 60}, {100, 140}, {1, 1, 1, 0.7f}));
-                                Things(d);
-                              }},
-                    // Faded untinted sprites, scaled and at their own size, over one another and over
-                    // every edge, one wholly off screen, at alphas from barely there to almost full;
-                    // a translucent line over the edges.
-                    FrameCase{"FadedSpritesOverTheEdges",
-                              [](RenderDevice& d) {
-                                Ground(d);
-                                d.DrawSprite(At(kBlob, {80, 60}, {120, 80}, {1, 1, 1, 0.5f}));
-                                d.DrawSprite(At(kBlob, {70, 55}, {24, 16}, {1, 1, 1, 0.3f}));
-                                d.DrawSprite(At(kTile, {5, 115}, {40, 30}, {1, 1, 1, 0.01f}));
-                                d.DrawSprite(At(kBlob, {158, 3}, {48, 32}, {1, 1, 1, 0.99f}));
-                                d.DrawSprite(At(kBlob, {-2, 60}, {30, 70}, {1, 1, 1, 0.75f}));
-                                d.DrawSprite(At(kTile, {130, 118}, {60, 20}, {1, 1, 1, 0.2f}));
-                                d.DrawSprite(At(kBlob, {400, 60}, {48, 32}, {1, 1, 1, 0.5f}));
-                                PolylineDraw line;  // across two edges, over itself where it bends
-                                line.points = {{-20, 40}, {90, 70}, {60, 20}, {200, 130}};
-                                line.startWidth = 14, line.endWidth = 30;
-                                line.color = {0.9f, 0.4f, 0.1f, 0.3f};
-                                d.DrawPolyline(line);
-                                Things(d);
-                              }},
-                    FrameCase{"NothingButTheClear", [](RenderDevice&) {}}),
+    testing::Values(
+        FrameCase{"GroundCoversTheFrame", [](RenderDevice& d) { Ground(d), Things(d); }},
+        // The clear shows through the gap between the tiles.
+        FrameCase{"GroundLeavesAGap",
+                  [](RenderDevice& d) {
+                    d.DrawSprite(At(kTile, {80, 95}, {160, 50}));
+                    d.DrawSprite(At(kTile, {80, 25}, {160, 50}));
+                    Things(d);
+                  }},
+        // The ground starts after a translucent sprite: the clear is under that one.
+        FrameCase{"SomethingTranslucentFirst",
+                  [](RenderDevice& d) {
+                    d.DrawSprite(At(kBlob, {80, 60}, {100, 60}));
+                    Ground(d);
+                    Things(d);
+                  }},
+        // Opaque copies hanging over every edge, one of them faded: it does not count as cover.
+        FrameCase{"GroundOverTheEdges",
+                  [](RenderDevice& d) {
+                    d.DrawSprite(At(kTile, {40, 60}, {100, 140}));
+                    d.DrawSprite(At(kTile, {120, 60}, {100, 140}, {1, 1, 1, 0.7f}));
+                    Things(d);
+                  }},
+        // Faded untinted sprites, scaled and at their own size, over one another and over
+        // every edge, one wholly off screen, at alphas from barely there to almost full;
+        // a translucent line over the edges.
+        FrameCase{"FadedSpritesOverTheEdges",
+                  [](RenderDevice& d) {
+                    Ground(d);
+                    d.DrawSprite(At(kBlob, {80, 60}, {120, 80}, {1, 1, 1, 0.5f}));
+                    d.DrawSprite(At(kBlob, {70, 55}, {24, 16}, {1, 1, 1, 0.3f}));
+                    d.DrawSprite(At(kTile, {5, 115}, {40, 30}, {1, 1, 1, 0.01f}));
+                    d.DrawSprite(At(kBlob, {158, 3}, {48, 32}, {1, 1, 1, 0.99f}));
+                    d.DrawSprite(At(kBlob, {-2, 60}, {30, 70}, {1, 1, 1, 0.75f}));
+                    d.DrawSprite(At(kTile, {130, 118}, {60, 20}, {1, 1, 1, 0.2f}));
+                    d.DrawSprite(At(kBlob, {400, 60}, {48, 32}, {1, 1, 1, 0.5f}));
+                    PolylineDraw line;  // across two edges, over itself where it bends
+                    line.points = {{-20, 40}, {90, 70}, {60, 20}, {200, 130}};
+                    line.startWidth = 14, line.endWidth = 30;
+                    line.color = {0.9f, 0.4f, 0.1f, 0.3f};
+                    d.DrawPolyline(line);
+                    Things(d);
+                  }},
+        // Untinted translucent sprites, every alpha of one over every value of the
+        // ground, over one another and over every edge and corner, scaled and at their
+        // own size, part of a picture among them, and one scaled for a tinted copy first.
+        FrameCase{"TranslucentSpritesOverTheEdges",
+                  [](RenderDevice& d) {
+                    d.DrawSprite(At(kRamp, {80, 60}, {160, 120}));
+                    for (int y = 0; y < 8; ++y)
+                      for (int x = 0; x < 10; ++x) {
+                        Vector2 at{16.0f * static_cast<float>(x) + 8, 16.0f * static_cast<float>(y) + 8};
+                        d.DrawSprite(At(kGlass, at, {16, 16}));
+                        d.DrawSprite(At(kGlass, at + Vector2{5, 3}, {16, 16}));
+                      }
+                    for (Vector2 at :
+                         {Vector2{-3, 60}, {163, 60}, {80, -5}, {80, 125}, {0, 0}, {160, 120}, {-2, 119}, {157, 2}})
+                      d.DrawSprite(At(kGlass, at, {16, 16}));
+                    d.DrawSprite(At(kGlass, {30, 40}, {32, 48}));
+                    d.DrawSprite(At(kGlass, {150, 100}, {40, 40}));
+                    d.DrawSprite(At(kBlob, {4, 60}, {48, 32}));
+                    d.DrawSprite(At(kBlob, {140, 4}, {24, 16}));
+                    // Scaled for a tinted copy first.
+                    d.DrawSprite(At(kBlob, {100, 20}, {36, 20}, {0.5f, 1, 1, 1}));
+                    d.DrawSprite(At(kBlob, {110, 26}, {36, 20}));
+                    Sprite corner = kGlass;  // the upper right quarter
+                    corner.rect = {8, 8, 8, 8};
+                    d.DrawSprite(At(corner, {100, 50}, {8, 8}));
+                    d.DrawSprite(At(corner, {159, 119}, {8, 8}));
+                    d.DrawSprite(At(corner, {60, 90}, {24, 24}));
+                  }},
+        FrameCase{"NothingButTheClear", [](RenderDevice&) {}}),
     [](const testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
 
 struct TurnCase {
@@ -245,6 +310,44 @@ TEST_F(SdlRenderDeviceTurnTest, ATurnedSpriteDiffersFromSdlsRotationOnlyByTheRou
     auto fresh = Draw(true, scene(std::round(std::remainder(c.rotation, 360.0f))));
     EXPECT_EQ(Differing(usual, fresh), 0) << c.name;
   }
+}
+
+// Untinted turned and flipped sprites at whole degrees, every alpha of one over every value of the
+// ground, over one another and over every edge and corner, scaled and at their own size, with a
+// tinted and a faded one among them: the same pixels as SDL's own copies.
+TEST_F(SdlRenderDeviceTurnTest, TurnedSpritesOverTheEdgesAreBlendedPixelForPixelAsSdlCopiesThem) {
+  auto scene = [](RenderDevice& d) {
+    d.DrawSprite(At(kRamp, {80, 60}, {160, 120}));
+    auto turned = [&d](const Sprite& s, Vector2 at, Vector2 size, float degrees, bool flipX, bool flipY,
+                       Color c = Color::white()) {
+      SpriteDraw draw = At(s, at, size, c);
+      draw.rotation = degrees;
+      draw.flipX = flipX, draw.flipY = flipY;
+      d.DrawSprite(draw);
+    };
+    // Tiled over the whole frame, then again half a tile over.
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 10; ++x) {
+        Vector2 at{16.0f * static_cast<float>(x) + 8, 16.0f * static_cast<float>(y) + 8};
+        turned(kGlass, at, {16, 16}, 0, true, false);
+        turned(kGlass, at + Vector2{5, 3}, {16, 16}, 180, (x + y) % 2 == 0, true);
+      }
+    for (Vector2 at : {Vector2{-3, 60}, {163, 60}, {80, -5}, {80, 125}, {0, 0}, {160, 120}, {-2, 119}, {157, 2}})
+      turned(kGlass, at, {16, 16}, 90, false, false);
+    turned(kGlass, {30, 40}, {32, 48}, 30, false, false);
+    turned(kGlass, {150, 100}, {40, 40}, -45, true, false);
+    turned(kBlob, {4, 60}, {48, 32}, 70, false, false);
+    turned(kBlob, {140, 4}, {48, 32}, -20, false, true);
+    turned(kBlob, {156, 90}, {24, 16}, 135, true, true);
+    turned(kBlob, {60, 116}, {48, 32}, 10, false, false);
+    turned(kBlob, {90, 60}, {48, 32}, 30, false, false, {1, 0.5f, 0.5f, 1});
+    turned(kGlass, {110, 30}, {16, 16}, 60, false, false, {1, 1, 1, 0.6f});
+    turned(kTile, {60, 60}, {40, 30}, 15, false, false);
+  };
+  auto usual = Draw(false, scene);
+  EXPECT_GE(lastTurned, 10u);
+  auto literal = Draw(true, scene);
+  EXPECT_EQ(Differing(usual, literal), 0);
 }
 
 // SDL turns a picture asked for once afresh; kept pictures go after a second without use.
