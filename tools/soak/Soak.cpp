@@ -4,9 +4,9 @@
 // report ends the process with its own report.
 //
 // With --pilot the finger instead steers like a player who heads for the food and the rocks ahead
-// and the boss, buys every upgrade it can afford before a run, and presses the buttons at once; the
-// wins and losses are then told per stage (T for the tutorial stage), with the gold the runs paid
-// and the player's strength when the boss first noticed it.
+// and the boss, buys every upgrade it can afford before a run, and presses the buttons as soon as
+// a player would; the wins and losses are then told per stage (T for the tutorial stage), with the
+// gold the runs paid and the player's strength when the boss first noticed it.
 //
 // --saves N plays N fresh saves instead of one, each until its first run of stage --until ends (3
 // unless given) or it has played --runs runs; it tells per stage how many saves won it at the first
@@ -294,8 +294,8 @@ int main(int argc, char** argv) {
   std::optional<Tunnelwick::App::HeadlessGame> game;
   game.emplace();
   constexpr float kFrame = Tunnelwick::App::HeadlessGame::kFrame;
-  // Frames after a load before the pilot shops: as a player's first tap would, it comes after the
-  // tutorials have taken the buttons.
+  // Frames after a load before the pilot touches a button: as a player's first tap would, it comes
+  // after the tutorials have taken the buttons.
   constexpr long long kSettleFrames = 10;
   // A third finger on a button: down in one frame, up in the next.
   auto Press = [&](Transform* button) {

@@ -113,10 +113,11 @@ Uint8 Channel(float v) {
   return static_cast<Uint8>(std::lround(v * 255.0f));
 }
 
+// Copied without a colour change, whatever the alpha.
+bool White(Color c) { return Channel(c.r) == 255 && Channel(c.g) == 255 && Channel(c.b) == 255; }
+
 // Copied with neither a colour nor an alpha change.
-bool Untinted(Color c) {
-  return Channel(c.r) == 255 && Channel(c.g) == 255 && Channel(c.b) == 255 && Channel(c.a) == 255;
-}
+bool Untinted(Color c) { return White(c) && Channel(c.a) == 255; }
 
 struct Point {
   float x, y;
@@ -715,55 +716,53 @@ struct SdlRenderDevice::Impl {
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   }
 
-  // Blends a faded picture at `to` into the window's surface as SDL's copy would (every pixel of
-  // the clipped rectangle written, its unused byte zero); false, drawing nothing, where SDL's
-  // drawing does not go plainly to that surface.
-  bool BlendFaded(const Faded& f, int width, const SDL_Rect& to) {
+  // Runs `draw(target, box)` on the window's surface with `to` clipped to it (nothing where they do
+  // not meet); false, drawing nothing, where SDL's drawing does not go plainly to that surface.
+  template <class Draw>
+  bool DrawClipped(const SDL_Rect& to, Draw&& draw) {
     SDL_Surface* target = PlainTarget();
     if (!target) return false;
     const SDL_Rect bounds{0, 0, target->w, target->h};
     SDL_Rect box;
-    if (SDL_IntersectRect(&to, &bounds, &box))
+    if (SDL_IntersectRect(&to, &bounds, &box)) draw(*target, box);
+    Release(target);
+    return true;
+  }
+
+  // Blends a faded picture at `to` into the window's surface as SDL's copy would (every pixel of
+  // the clipped rectangle written, its unused byte zero); false, drawing nothing, where SDL's
+  // drawing does not go plainly to that surface.
+  bool BlendFaded(const Faded& f, int width, const SDL_Rect& to) {
+    return DrawClipped(to, [&](SDL_Surface& target, const SDL_Rect& box) {
       for (int y = 0; y < box.h; ++y) {
         const Uint32* s = f.pixels.data() +
                           static_cast<std::size_t>(box.y - to.y + y) * static_cast<std::size_t>(width) +
                           static_cast<std::size_t>(box.x - to.x);
-        auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + (box.y + y) * target->pitch) + box.x;
+        auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target.pixels) + (box.y + y) * target.pitch) + box.x;
         BlendFadedRow(s, d, box.w);
       }
-    Release(target);
-    return true;
+    });
   }
 
   // Copies `from` of a picture to `to` (of the same size) as SDL's blended copy would, clipped to
   // the target; false, drawing nothing, where SDL's drawing does not go plainly to the window's surface.
   bool BlendPicture(const RunPicture& picture, const SDL_Rect& from, const SDL_Rect& to) {
-    SDL_Surface* target = PlainTarget();
-    if (!target) return false;
-    const SDL_Rect bounds{0, 0, target->w, target->h};
-    SDL_Rect box;
-    if (SDL_IntersectRect(&to, &bounds, &box))
-      picture.Draw(*target, from.x + box.x - to.x, from.y + box.y - to.y, box.w, box.h, box.x, box.y);
-    Release(target);
-    return true;
+    return DrawClipped(to, [&](SDL_Surface& target, const SDL_Rect& box) {
+      picture.Draw(target, from.x + box.x - to.x, from.y + box.y - to.y, box.w, box.h, box.x, box.y);
+    });
   }
 
   // Copies `pixels` (`to`'s size, in the target's format) to `to` as SDL's unblended copy would,
   // clipped to the target; false, drawing nothing, where SDL's drawing does not go plainly to the
   // window's surface.
   bool CopyPixels(const std::vector<Uint32>& pixels, const SDL_Rect& to) {
-    SDL_Surface* target = PlainTarget();
-    if (!target) return false;
-    const SDL_Rect bounds{0, 0, target->w, target->h};
-    SDL_Rect box;
-    if (SDL_IntersectRect(&to, &bounds, &box))
+    return DrawClipped(to, [&](SDL_Surface& target, const SDL_Rect& box) {
       for (int y = 0; y < box.h; ++y)
-        std::memcpy(static_cast<Uint8*>(target->pixels) + (box.y + y) * target->pitch + box.x * 4,
+        std::memcpy(static_cast<Uint8*>(target.pixels) + (box.y + y) * target.pitch + box.x * 4,
                     pixels.data() + static_cast<std::size_t>(box.y - to.y + y) * static_cast<std::size_t>(to.w) +
                         static_cast<std::size_t>(box.x - to.x),
                     static_cast<std::size_t>(box.w) * 4);
-    Release(target);
-    return true;
+    });
   }
 
   // Blends `rects` (one row each, inside the target) in a translucent colour as SDL's fill would;
@@ -1113,8 +1112,7 @@ void SdlRenderDevice::DrawSprite(const SpriteDraw& draw) {
     const bool turning = angle != 0.0 || flip != 0;
     const bool replaces = t.opaque && !turning && Channel(draw.color.a) == 255;
     // An opaque copy that changes no colour comes from a copy in the target's own format.
-    const bool native = m.savings && replaces && m.targetFormat != SDL_PIXELFORMAT_UNKNOWN &&
-                        Channel(draw.color.r) == 255 && Channel(draw.color.g) == 255 && Channel(draw.color.b) == 255;
+    const bool native = m.savings && replaces && m.targetFormat != SDL_PIXELFORMAT_UNKNOWN && White(draw.color);
     SDL_Texture* source = t.texture;
     const SDL_Rect* from = &src;
     const bool fits = static_cast<long long>(dst.w) * dst.h <= static_cast<long long>(m.outW) * m.outH;
@@ -1161,8 +1159,7 @@ void SdlRenderDevice::DrawSprite(const SpriteDraw& draw) {
       }
     }
     const Uint8 alpha = Channel(draw.color.a);
-    if (m.savings && !turning && alpha < 255 && fits && inside && (ownSize || !from) && Channel(draw.color.r) == 255 &&
-        Channel(draw.color.g) == 255 && Channel(draw.color.b) == 255) {
+    if (m.savings && !turning && alpha < 255 && fits && inside && (ownSize || !from) && White(draw.color)) {
       if (const Impl::Faded* faded = m.FadedFor(t, src, dst.w, dst.h, alpha))
         if (m.BlendFaded(*faded, dst.w, dst)) return;
     }
